@@ -1,0 +1,133 @@
+#include "app/MainDialog.h"
+
+#include <array>
+
+#include "app/CompanionWindow.h"
+#include "app/Notices.h"
+#include "app/Session.h"
+#include "devices/DeviceSelection.h"
+#include "link/Detection.h"
+#include "platform/PortAccess.h"
+#include "platform/VersionText.h"
+#include "settings/PrefsDialog.h"
+#include "settings/SettingsFile.h"
+
+namespace {
+
+// The six option check boxes and their flags, in the order in which the
+// boxes are set at start-up.
+struct OptionBox {
+  ControlId Id;
+  int Settings::*Flag;
+};
+constexpr std::array kOptionBoxes = {
+    OptionBox{ControlId::kVerifyBox, &Settings::Verify},
+    OptionBox{ControlId::kFFSaveBox, &Settings::FFSave},
+    OptionBox{ControlId::kTestChecksumBox, &Settings::TestChecksum},
+    OptionBox{ControlId::kEraseBox, &Settings::Erase},
+    OptionBox{ControlId::kWriteProtectionBox, &Settings::WriteProtection},
+    OptionBox{ControlId::kPageWriteBox, &Settings::PageWrite},
+};
+
+}  // namespace
+
+bool StartAllowed(const std::string& markerDirectory) {
+  return !WindowMarker::Exists(markerDirectory, kBusyTitle) && !WindowMarker::Exists(markerDirectory, kProgramName);
+}
+
+MainDialog::MainDialog(Session& session) : session_(session) {
+  // The window exists from here on, under its template title.
+  titleMarker_.Hold(session_.environment.MarkerDirectory, kProgramName);
+}
+
+void MainDialog::SetTitle(const std::string& title) {
+  session_.ui.SetTitle(title);
+  titleMarker_.Hold(session_.environment.MarkerDirectory, title);
+}
+
+void MainDialog::OnInitDialog() {
+  Settings& settings = session_.settings;
+  SetTitle(WindowTitle(FileVersionString()));
+
+  const WindowRect outer = session_.ui.OuterRect();
+  windowWidth_ = outer.Right - outer.Left;
+  windowHeight_ = outer.Bottom - outer.Top;
+
+  LoadSettings(session_);
+
+  previousX_ = settings.XKoord;
+  previousY_ = settings.YKoord;
+  session_.ui.PlaceWindow(settings.XKoord, settings.YKoord, windowWidth_, windowHeight_);
+
+  session_.DemoMode = false;
+  ObtainPortAccess(session_);
+  StartupDetection(session_);
+
+  SetCheckBoxesFromFlags();
+  session_.ui.SetControlText(ControlId::kFileNameField, settings.LastFileName);
+
+  FillListsAtStartup(session_);
+  if (settings.ShowDeviceData == 0) session_.ui.HideControl(ControlId::kDataButton);
+
+  session_.files.BaseOffset = 0;
+  session_.ui.EnableControl(ControlId::kCancelButton, false);
+  session_.CancelRequested = 0;
+}
+
+void MainDialog::SetCheckBoxesFromFlags() {
+  for (const OptionBox& box : kOptionBoxes) session_.ui.SetCheck(box.Id, session_.settings.*box.Flag);
+}
+
+void MainDialog::OnButton(ControlId id) {
+  switch (id) {
+    case ControlId::kPrefsButton:
+      RunPreferencesDialog(session_);
+      break;
+    case ControlId::kDataButton:
+      ShowDeviceData(session_);
+      break;
+    case ControlId::kCancelButton:
+      session_.CancelRequested = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+void MainDialog::OnCheckBox(ControlId id, int state) {
+  for (const OptionBox& box : kOptionBoxes) {
+    if (box.Id == id) session_.settings.*box.Flag = state != 0 ? 1 : 0;
+  }
+}
+
+void MainDialog::OnManufacturerSelected(int position) { ManufacturerSelected(session_, position); }
+
+void MainDialog::OnDeviceSelected(int position) { DeviceSelected(session_, position); }
+
+void MainDialog::OnMove(int x, int y) {
+  Settings& settings = session_.settings;
+  previousX_ = settings.XKoord;
+  previousY_ = settings.YKoord;
+  settings.XKoord = x;
+  settings.YKoord = y;
+}
+
+void MainDialog::OnSize(SizeKind kind) {
+  if (kind == SizeKind::kRestored) return;
+  // Neither the off-screen position of a minimised window nor a maximised
+  // one is kept; a maximised window is put back.
+  session_.settings.XKoord = previousX_;
+  session_.settings.YKoord = previousY_;
+  if (kind == SizeKind::kMaximised) session_.ui.PlaceWindow(previousX_, previousY_, windowWidth_, windowHeight_);
+}
+
+bool MainDialog::OnClose() {
+  if (IsBusy(session_)) return false;
+  const WindowRect outer = session_.ui.OuterRect();
+  session_.settings.XKoord = outer.Left;
+  session_.settings.YKoord = outer.Top;
+  SaveSettings(session_);
+  MessageBoxBeep(session_, kSocketNotice);
+  session_.files.CloseAll();
+  return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/ControlId.h"
+#include "platform/WindowMarker.h"
+
+struct Session;
+
+// The controller of the main window: the start-up sequence, the dispatch of
+// every button, list and window event, the window placement and the close
+// sequence. The window layer only forwards events here.
+class MainDialog {
+ public:
+  explicit MainDialog(Session& session);
+
+  void OnInitDialog();
+
+  // A click on a push button.
+  void OnButton(ControlId id);
+  // A click on one of the six option check boxes; state 1 = ticked.
+  void OnCheckBox(ControlId id, int state);
+  void OnManufacturerSelected(int position);
+  void OnDeviceSelected(int position);
+
+  // (x, y) is the new top-left corner of the client area on the screen.
+  void OnMove(int x, int y);
+  enum class SizeKind { kRestored, kMinimised, kMaximised };
+  void OnSize(SizeKind kind);
+
+  // The close request: false when it is ignored (an operation runs).
+  bool OnClose();
+
+  int WindowWidth() const { return windowWidth_; }
+  int WindowHeight() const { return windowHeight_; }
+
+ private:
+  void SetTitle(const std::string& title);
+  void SetCheckBoxesFromFlags();
+
+  Session& session_;
+  WindowMarker titleMarker_;  // a window with this title exists
+  int windowWidth_ = 0;
+  int windowHeight_ = 0;
+  int previousX_ = 0;
+  int previousY_ = 0;
+};
+
+// The single-instance rule: false when a window titled "KorvexDevil" (an
+// operation runs) or exactly "ZEVode" exists.
+bool StartAllowed(const std::string& markerDirectory);
+
+inline constexpr const char* kSocketNotice = "Baustein jetzt unbedingt\naus dem Sockel nehmen !!!";
+inline constexpr const char* kIdleStatus = "Warte auf Eingaben";

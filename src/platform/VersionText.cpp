@@ -1,0 +1,29 @@
+#include "platform/VersionText.h"
+
+#include <initializer_list>
+
+namespace {
+
+// Characters of text at the given positions; a position at or beyond the end
+// contributes nothing.
+std::string CharactersAt(const std::string& text, std::initializer_list<size_t> positions) {
+  std::string picked;
+  for (size_t position : positions) {
+    if (position < text.size()) picked += text[position];
+  }
+  return picked;
+}
+
+}  // namespace
+
+std::string FileVersionString() { return ZEVODE_FILE_VERSION; }
+
+std::string ShortVersion(const std::string& fileVersion) {
+  const bool oneDigitMajor = fileVersion.size() > 1 && fileVersion[1] == ',';
+  if (oneDigitMajor) return "V" + CharactersAt(fileVersion, {0}) + "." + CharactersAt(fileVersion, {3, 6});
+  return "V" + CharactersAt(fileVersion, {0, 1}) + "." + CharactersAt(fileVersion, {4, 7});
+}
+
+std::string WindowTitle(const std::string& fileVersion) {
+  return std::string(kProgramName) + " " + ShortVersion(fileVersion);
+}

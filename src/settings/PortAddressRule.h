@@ -1,0 +1,8 @@
+#pragma once
+
+#include <cstdint>
+
+struct Session;
+
+// Whether Load settings accepts a port address from the settings file.
+bool PortAddressAccepted(const Session& session, uint32_t address);

@@ -1,0 +1,227 @@
+#include "settings/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/ScriptedUi.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const std::string kPortMessage =
+    "MessageBox[OK] Portadresse in\n'KORVEX.INI'\nkann nicht stimmen!!\n\nNehme Standardwert von 0x378.";
+
+std::string HexLenMessage(int value) {
+  return "MessageBox[OK] Der Wert für die Länge der HEX-Zeilen ist größer 254 oder kleiner 2.\nEingetragene Länge " +
+         std::to_string(value) + "\n\nWert geändert auf Standardwert = 32 Datenbytes";
+}
+
+struct LoadCase {
+  const char* name;
+  std::string ini;  // empty: no file at all
+  std::function<void(const Settings&)> check;
+  std::vector<std::string> calls;  // every call of the load, beeps included
+};
+
+TEST(SettingsFileTest, LoadAppliesEachKeysRule) {
+  const LoadCase cases[] = {
+      {"no file: every default, no message", "",
+       [](const Settings& s) {
+         EXPECT_EQ(s.PortAdress, 0x378u);
+         EXPECT_EQ(s.StatusPort, 0x379u);
+         EXPECT_EQ(s.ControlPort, 0x37Au);
+         EXPECT_EQ(s.TimeOut, 1000000u);
+         EXPECT_EQ(s.TimeBaseKorr, 85);
+         EXPECT_EQ(s.SearchHardware, 2);
+         EXPECT_EQ(s.DebugNT, 0);
+         EXPECT_EQ(s.MessageBeap, 1);
+         EXPECT_EQ(s.XKoord, 10);
+         EXPECT_EQ(s.YKoord, 10);
+         EXPECT_EQ(s.Verify, 1);
+         EXPECT_EQ(s.Erase, 1);
+         EXPECT_EQ(s.WriteProtection, 1);
+         EXPECT_EQ(s.PageWrite, 1);
+         EXPECT_EQ(s.TestChecksum, 1);
+         EXPECT_EQ(s.FFSave, 0);
+         EXPECT_EQ(s.ShowDeviceData, 0);
+         EXPECT_EQ(s.DeleteTemp, 1);
+         EXPECT_EQ(s.ManufIndex, 0);
+         EXPECT_EQ(s.DeviceIndex, 0);
+         EXPECT_EQ(s.HexLineLen, 32);
+         EXPECT_EQ(s.DataFormat, 1);
+         EXPECT_EQ(s.ReadFilter, 1);
+         EXPECT_EQ(s.LastFileName, "tmp");
+       },
+       {}},
+      {"0x3BC", "[Hardware]\nPortAdress=0x3BC\n", [](const Settings& s) { EXPECT_EQ(s.PortAdress, 0x3BCu); }, {}},
+      {"3bc", "[Hardware]\nPortAdress=3bc\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.PortAdress, 0x3BCu);
+         EXPECT_EQ(s.StatusPort, 0x3BDu);
+         EXPECT_EQ(s.ControlPort, 0x3BEu);
+       },
+       {}},
+      {"400 accepted", "[Hardware]\nPortAdress=400\n", [](const Settings& s) { EXPECT_EQ(s.PortAdress, 0x400u); },
+       {}},
+      // The port message comes before MessageBeap is read: never a beep.
+      {"1FF refused", "[Hardware]\nPortAdress=1FF\nMessageBeap=1\n",
+       [](const Settings& s) { EXPECT_EQ(s.PortAdress, 0x378u); }, {kPortMessage}},
+      {"401 refused", "[Hardware]\nPortAdress=401\n", [](const Settings& s) { EXPECT_EQ(s.ControlPort, 0x37Au); },
+       {kPortMessage}},
+      {"not hexadecimal", "[Hardware]\nPortAdress=zz\n", [](const Settings& s) { EXPECT_EQ(s.PortAdress, 0x378u); },
+       {kPortMessage}},
+      {"HexLineLen 33 rounds down", "[ZEVode INI-Section]\nHexLineLen=33\n",
+       [](const Settings& s) { EXPECT_EQ(s.HexLineLen, 32); }, {}},
+      {"HexLineLen 254", "[ZEVode INI-Section]\nHexLineLen=254\n",
+       [](const Settings& s) { EXPECT_EQ(s.HexLineLen, 254); }, {}},
+      {"HexLineLen 255 beeps with MessageBeap 1", "[ZEVode INI-Section]\nHexLineLen=255\n",
+       [](const Settings& s) { EXPECT_EQ(s.HexLineLen, 32); }, {"Beep", HexLenMessage(255)}},
+      {"HexLineLen 256 silent with MessageBeap 0", "[Hardware]\nMessageBeap=0\n[ZEVode INI-Section]\nHexLineLen=256\n",
+       [](const Settings& s) { EXPECT_EQ(s.HexLineLen, 32); }, {HexLenMessage(256)}},
+      {"HexLineLen 1", "[Hardware]\nMessageBeap=0\n[ZEVode INI-Section]\nHexLineLen=1\n",
+       [](const Settings& s) { EXPECT_EQ(s.HexLineLen, 32); }, {HexLenMessage(1)}},
+      {"TimeOut 5000 raised", "[Hardware]\nTimeOut=5000\n", [](const Settings& s) { EXPECT_EQ(s.TimeOut, 1000000u); },
+       {}},
+      {"TimeOut -1 is unsigned", "[Hardware]\nTimeOut=-1\n",
+       [](const Settings& s) { EXPECT_EQ(s.TimeOut, 4294967295u); }, {}},
+      {"TimeBaseKorr 0", "[Hardware]\nTimeBaseKorr=0\n", [](const Settings& s) { EXPECT_EQ(s.TimeBaseKorr, 85); }, {}},
+      {"TimeBaseKorr 101", "[Hardware]\nTimeBaseKorr=101\n", [](const Settings& s) { EXPECT_EQ(s.TimeBaseKorr, 85); },
+       {}},
+      {"TimeBaseKorr 1", "[Hardware]\nTimeBaseKorr=1\n", [](const Settings& s) { EXPECT_EQ(s.TimeBaseKorr, 1); }, {}},
+      {"SearchHardware 6", "[Hardware]\nSearchHardware=6\n",
+       [](const Settings& s) { EXPECT_EQ(s.SearchHardware, 2); }, {}},
+      {"SearchHardware 5", "[Hardware]\nSearchHardware=5\n",
+       [](const Settings& s) { EXPECT_EQ(s.SearchHardware, 5); }, {}},
+      {"MessageBeap 7", "[Hardware]\nMessageBeap=7\n", [](const Settings& s) { EXPECT_EQ(s.MessageBeap, 1); }, {}},
+      {"window position", "[ZEVode INI-Section]\nX-Koord=1025\nY-Koord=-1\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.XKoord, 10);
+         EXPECT_EQ(s.YKoord, 10);
+       },
+       {}},
+      {"window position at its limits", "[ZEVode INI-Section]\nX-Koord=1024\nY-Koord=768\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.XKoord, 1024);
+         EXPECT_EQ(s.YKoord, 768);
+       },
+       {}},
+      {"negative indexes", "[ZEVode INI-Section]\nManufIndex=-3\nDeviceIndex=-3\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.ManufIndex, 1);
+         EXPECT_EQ(s.DeviceIndex, 0);
+       },
+       {}},
+      {"flags", "[ZEVode INI-Section]\nFFSave=2\nVerify=2\nShowDeviceData=2\nErase=0\nPageWrite=-1\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.FFSave, 0);
+         EXPECT_EQ(s.Verify, 1);
+         EXPECT_EQ(s.ShowDeviceData, 0);
+         EXPECT_EQ(s.Erase, 0);
+         EXPECT_EQ(s.PageWrite, 1);
+       },
+       {}},
+      {"DataFormat and ReadFilter out of range", "[ZEVode INI-Section]\nDataFormat=10\nReadFilter=4\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.DataFormat, 1);
+         EXPECT_EQ(s.ReadFilter, 1);
+       },
+       {}},
+      {"a LastFile with its own directory loses it",
+       "[ZEVode INI-Section]\nDataPath=/data/\nLastFile=/old/name.bin\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.DataPath, "/data/");
+         EXPECT_EQ(s.LastFilePath, "/data/name.bin");
+         EXPECT_EQ(s.LastFileName, "name.bin");
+       },
+       {}},
+      {"both messages in order", "[Hardware]\nPortAdress=10\n[ZEVode INI-Section]\nHexLineLen=300\n",
+       [](const Settings& s) { EXPECT_EQ(s.PortAdress, 0x378u); }, {kPortMessage, "Beep", HexLenMessage(300)}},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (!c.ini.empty()) dir.Write("KORVEX.INI", c.ini);
+    ScriptedUi ui;
+    Session session(ui, dir.MakeEnvironment());
+    LoadSettings(session);
+    EXPECT_EQ(session.settings.IniPath, dir.File("KORVEX.INI"));
+    c.check(session.settings);
+    EXPECT_EQ(ui.calls, c.calls);
+  }
+}
+
+TEST(SettingsFileTest, DefaultDataFileIsTmpInTheHomeDirectory) {
+  TempDir dir;
+  ScriptedUi ui;
+  Session session(ui, dir.MakeEnvironment());
+  LoadSettings(session);
+  EXPECT_EQ(session.settings.DataPath, dir.File("home/"));
+  EXPECT_EQ(session.settings.LastFilePath, dir.File("home/tmp"));
+}
+
+TEST(SettingsFileTest, SaveWritesEveryKeyInOrderAndKeepsTheRest) {
+  TempDir dir;
+  dir.Write("KORVEX.INI",
+            "; my programmer\n"
+            "[Simulator]\n"
+            "Enabled=1\n"
+            "[Hardware]\n"
+            "DebugNT=1\n"
+            "PortAdress=378\n");
+  ScriptedUi ui;
+  Session session(ui, dir.MakeEnvironment());
+  LoadSettings(session);
+  Settings& s = session.settings;
+  s.SetPortAdress(0x3BC);
+  s.TimeOut = 20000;
+  s.XKoord = 120;
+  s.YKoord = 80;
+  s.Erase = 0;
+  s.LastFilePath = "/data/sub/test.hex";
+  s.LastFileName = "test.hex";
+  s.DataPath = "/elsewhere/";
+  SaveSettings(session);
+  EXPECT_EQ(dir.Read("KORVEX.INI"),
+            "; my programmer\n"
+            "[Simulator]\n"
+            "Enabled=1\n"
+            "[Hardware]\n"
+            "DebugNT=1\n"
+            "PortAdress=3bc\n"
+            "SearchHardware=2\n"
+            "TimeOut=20000\n"
+            "TimeBaseKorr=85\n"
+            "MessageBeap=1\n"
+            "\n"
+            "[ZEVode INI-Section]\n"
+            "Verify=1\n"
+            "FFSave=0\n"
+            "X-Koord=120\n"
+            "Y-Koord=80\n"
+            "DataFormat=1\n"
+            "ManufIndex=0\n"
+            "DeviceIndex=0\n"
+            "DeleteTemp=1\n"
+            "TestChecksum=1\n"
+            "ShowDeviceData=0\n"
+            "HexLineLen=32\n"
+            "Erase=0\n"
+            "WriteProtection=1\n"
+            "PageWrite=1\n"
+            "ReadFilter=1\n"
+            "DataPath=/data/sub/\n"
+            "LastFile=test.hex\n");
+
+  // DebugNT set by hand survives, and the saved values load again.
+  ScriptedUi again;
+  Session reloaded(again, dir.MakeEnvironment());
+  LoadSettings(reloaded);
+  EXPECT_EQ(reloaded.settings.DebugNT, 1);
+  EXPECT_EQ(reloaded.settings.PortAdress, 0x3BCu);
+  EXPECT_EQ(reloaded.settings.TimeOut, 1000000u);  // raised again at load
+  EXPECT_EQ(reloaded.settings.LastFilePath, "/data/sub/test.hex");
+  EXPECT_TRUE(again.calls.empty());
+}
+
+}  // namespace

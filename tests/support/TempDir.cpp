@@ -1,0 +1,46 @@
+#include "support/TempDir.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+TempDir::TempDir() {
+  std::string pattern = "/tmp/zevode-test-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern + "/";
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::Write(const std::string& name, const std::string& content) const {
+  std::ofstream out(File(name), std::ios::binary);
+  out << content;
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::ifstream in(File(name), std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+
+Environment TempDir::MakeEnvironment() const {
+  Environment environment;
+  environment.StartDirectory = path_;
+  environment.HomeDirectory = path_ + "home/";
+  environment.MarkerDirectory = path_ + "markers/";
+  environment.ProcDirectory = path_ + "proc/";
+  ::mkdir(environment.HomeDirectory.c_str(), 0700);
+  ::mkdir(environment.MarkerDirectory.c_str(), 0700);
+  return environment;
+}
