@@ -1,0 +1,188 @@
+#include "gui/MainWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <array>
+
+#include "app/MainDialog.h"
+#include "gui/DialogUnits.h"
+
+namespace {
+
+enum class Kind { kStatic, kProgress, kButton, kDefaultButton, kEdit, kCombo, kPicture, kGroup, kCheck };
+
+// The window's controls in dialog units (x, y, width, height). Id 0 marks the
+// two controls without an id. The group box comes before its check boxes so
+// that they lie above it.
+struct ControlSpec {
+  int Id;
+  Kind What;
+  const char* Text;
+  int X, Y, Width, Height;
+};
+constexpr std::array kControls = {
+    ControlSpec{0, Kind::kPicture, "socket", 7, 7, 43, 36},
+    ControlSpec{1014, Kind::kStatic, "Warte auf Eingaben", 56, 7, 201, 11},
+    ControlSpec{1019, Kind::kProgress, "", 56, 21, 150, 9},
+    ControlSpec{1015, Kind::kButton, "Abbrechen", 211, 18, 46, 14},
+    ControlSpec{1000, Kind::kButton, "Leertest", 56, 36, 48, 15},
+    ControlSpec{1001, Kind::kButton, "Auslesen", 107, 36, 48, 15},
+    ControlSpec{1002, Kind::kDefaultButton, "Brennen", 158, 36, 48, 15},
+    ControlSpec{1003, Kind::kButton, "Prüfen", 209, 36, 48, 15},
+    ControlSpec{1004, Kind::kCombo, "", 7, 57, 122, 12},
+    ControlSpec{1011, Kind::kCombo, "", 7, 72, 122, 12},
+    ControlSpec{1005, Kind::kEdit, "", 135, 57, 122, 12},
+    ControlSpec{1006, Kind::kButton, "Neue Datei", 135, 71, 50, 14},
+    ControlSpec{1007, Kind::kButton, "Prefs", 188, 71, 33, 14},
+    ControlSpec{1010, Kind::kButton, "Daten", 224, 71, 33, 14},
+    ControlSpec{0, Kind::kGroup, "Optionen", 7, 90, 250, 50},
+    ControlSpec{1012, Kind::kCheck, "Baustein prüfen", 14, 101, 115, 10},
+    ControlSpec{1009, Kind::kCheck, "Baustein löschen", 14, 113, 115, 10},
+    ControlSpec{1008, Kind::kCheck, "Schreibschutz", 14, 125, 115, 10},
+    ControlSpec{1013, Kind::kCheck, "Leerzellen speichern", 136, 101, 115, 10},
+    ControlSpec{1022, Kind::kCheck, "Checksumme prüfen", 136, 113, 115, 10},
+    ControlSpec{1016, Kind::kCheck, "PageWrite", 136, 125, 115, 10},
+};
+
+constexpr int kWindowWidth = 264;
+constexpr int kWindowHeight = 146;
+
+QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
+  const QString text = QString::fromUtf8(spec.Text);
+  switch (spec.What) {
+    case Kind::kStatic: {
+      auto* label = new QLabel(text, parent);
+      label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+      label->setIndent(3);
+      return label;
+    }
+    case Kind::kProgress: {
+      auto* bar = new QProgressBar(parent);
+      bar->setTextVisible(false);
+      bar->setRange(0, 1);  // a range of 0 .. 0 would show the busy animation
+      bar->setValue(0);
+      return bar;
+    }
+    case Kind::kButton:
+    case Kind::kDefaultButton: {
+      auto* button = new QPushButton(text, parent);
+      button->setDefault(spec.What == Kind::kDefaultButton);
+      return button;
+    }
+    case Kind::kEdit: {
+      auto* edit = new QLineEdit(parent);
+      edit->setReadOnly(true);
+      return edit;
+    }
+    case Kind::kCombo:
+      return new QComboBox(parent);
+    case Kind::kPicture: {
+      auto* picture = new QLabel(parent);
+      picture->setPixmap(QPixmap(QStringLiteral(":/pictures/%1.png").arg(text)));
+      return picture;
+    }
+    case Kind::kGroup:
+      return new QGroupBox(text, parent);
+    case Kind::kCheck:
+      return new QCheckBox(text, parent);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle(QStringLiteral("ZEVode"));
+  setWindowIcon(QIcon(QStringLiteral(":/pictures/zevode-icon.png")));
+  CreateControls();
+  setFixedSize(DialogUnits(font()).Size(kWindowWidth, kWindowHeight));
+}
+
+void MainWindow::CreateControls() {
+  const DialogUnits units(font());
+  for (const ControlSpec& spec : kControls) {
+    QWidget* widget = MakeWidget(spec, this);
+    QRect where = units.Rect(spec.X, spec.Y, spec.Width, spec.Height);
+    if (spec.What == Kind::kPicture) {
+      where.setSize(widget->sizeHint());
+    } else if (spec.What == Kind::kCombo || spec.What == Kind::kEdit) {
+      where.setHeight(widget->sizeHint().height());
+    }
+    widget->setGeometry(where);
+    if (spec.Id == 0) {
+      widget->setObjectName(spec.What == Kind::kPicture ? QStringLiteral("picture132") : QStringLiteral("groupOptions"));
+      continue;
+    }
+    const auto id = static_cast<ControlId>(spec.Id);
+    widget->setObjectName(QStringLiteral("control%1").arg(spec.Id));
+    controls_[id] = widget;
+    Connect(id, widget);
+  }
+  statusLine_ = static_cast<QLabel*>(controls_.at(ControlId::kStatusLine));
+  progress_ = static_cast<QProgressBar*>(controls_.at(ControlId::kProgressBar));
+}
+
+void MainWindow::Connect(ControlId id, QWidget* widget) {
+  if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    connect(button, &QPushButton::clicked, this, [this, id] {
+      if (controller_ != nullptr) controller_->OnButton(id);
+    });
+  } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+    connect(box, &QCheckBox::clicked, this, [this, id](bool checked) {
+      if (controller_ != nullptr) controller_->OnCheckBox(id, checked ? 1 : 0);
+    });
+  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    connect(combo, &QComboBox::activated, this, [this, id](int position) {
+      if (controller_ == nullptr) return;
+      if (id == ControlId::kManufacturerList) controller_->OnManufacturerSelected(position);
+      if (id == ControlId::kDeviceList) controller_->OnDeviceSelected(position);
+    });
+  }
+}
+
+QWidget* MainWindow::Control(ControlId id) const {
+  const auto found = controls_.find(id);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+QComboBox* MainWindow::Combo(ControlId id) const { return qobject_cast<QComboBox*>(Control(id)); }
+
+void MainWindow::reject() {
+  // Escape ends the run at once, without the close sequence.
+  QDialog::done(QDialog::Rejected);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (controller_ != nullptr) controller_->OnMove(geometry().x(), geometry().y());
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || controller_ == nullptr) return;
+  if (windowState() & Qt::WindowMinimized) {
+    controller_->OnSize(MainDialog::SizeKind::kMinimised);
+  } else if (windowState() & Qt::WindowMaximized) {
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    controller_->OnSize(MainDialog::SizeKind::kMaximised);
+  } else {
+    controller_->OnSize(MainDialog::SizeKind::kRestored);
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (controller_ != nullptr && !controller_->OnClose()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  QDialog::done(QDialog::Accepted);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <map>
+
+#include "app/ControlId.h"
+
+class MainDialog;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+
+// The main window's widgets, placed in dialog units of the window's font.
+// It makes no decisions: every event goes to the controller.
+class MainWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+
+  void Attach(MainDialog* controller) { controller_ = controller; }
+  QWidget* Control(ControlId id) const;
+  QComboBox* Combo(ControlId id) const;
+  QLabel* StatusLine() const { return statusLine_; }
+  QProgressBar* Progress() const { return progress_; }
+
+ public slots:
+  void reject() override;
+
+ protected:
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateControls();
+  void Connect(ControlId id, QWidget* widget);
+
+  MainDialog* controller_ = nullptr;
+  std::map<ControlId, QWidget*> controls_;
+  QLabel* statusLine_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+};

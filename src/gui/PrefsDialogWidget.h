@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+#include "app/Ui.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+// "Einstellungen": the controls of the preferences dialog. Conversion and
+// validation of what the user typed belong to the core's validator.
+class PrefsDialogWidget : public QDialog {
+  Q_OBJECT
+
+ public:
+  PrefsDialogWidget(const PrefsFields& fields, PrefsValidator validate, QWidget* parent);
+  PrefsFields Fields() const;
+
+ public slots:
+  void accept() override;
+
+ private:
+  QWidget* FieldWidget(PrefsField field) const;
+
+  PrefsValidator validate_;
+  QComboBox* port_ = nullptr;
+  QLineEdit* timeOut_ = nullptr;
+  QLineEdit* correction_ = nullptr;
+  QLineEdit* lineLength_ = nullptr;
+  QCheckBox* beep_ = nullptr;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QMessageBox>
+#include <memory>
+
+#include "app/Ui.h"
+
+class CompanionWidget;
+class MainWindow;
+
+// The window services of the core, built with Qt widgets. Every text shown is
+// German, the buttons of the boxes included.
+class QtUi : public Ui {
+ public:
+  QtUi();
+  ~QtUi() override;
+
+  MainWindow& Window() { return *window_; }
+  CompanionWidget* Companion() { return companion_.get(); }
+
+  Answer MessageBox(const std::string& text, Buttons buttons) override;
+  void PlainNotice(const std::string& text) override;
+  void Beep() override;
+  void SetStatusText(const std::string& text) override;
+  void RepaintNow() override;
+  void SetProgressRange(int maximum) override;
+  void SetProgressPosition(int position) override;
+  void PumpMessages() override;
+  void EnableControl(ControlId id, bool enabled) override;
+  void HideControl(ControlId id) override;
+  void SetCheck(ControlId id, int state) override;
+  void SetControlText(ControlId id, const std::string& text) override;
+  void ClearList(ControlId id) override;
+  void AddListItem(ControlId id, const std::string& text, int value) override;
+  void SelectListItem(ControlId id, int position) override;
+  int ListItemValue(ControlId id, int position) override;
+  void SetTitle(const std::string& title) override;
+  WindowRect OuterRect() override;
+  void PlaceWindow(int x, int y, int width, int height) override;
+  void CloseWindow() override;
+  FileDialogResult OpenFileDialog(const FileDialogRequest& request) override;
+  FileDialogResult SaveFileDialog(const FileDialogRequest& request) override;
+  bool RunPrefsDialog(PrefsFields& fields, const PrefsValidator& validate) override;
+  void CreateCompanionWindow(int x, int y) override;
+  void DestroyCompanionWindow() override;
+
+ private:
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<CompanionWidget> companion_;
+};
+
+// A modal box with the program's name as its title and German buttons.
+Answer ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text, Buttons buttons);
+
+// The program's name: the program file's name without extension.
+QString ProgramName();

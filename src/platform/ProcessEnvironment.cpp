@@ -1,0 +1,44 @@
+#include "platform/ProcessEnvironment.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/WindowMarker.h"
+
+namespace {
+
+std::string WithSeparator(std::string directory) {
+  if (directory.empty() || directory.back() != '/') directory += '/';
+  return directory;
+}
+
+std::string WorkingDirectory() {
+  std::string buffer(4096, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    buffer.resize(buffer.size() * 2);
+    if (buffer.size() > (1u << 20)) return "./";
+  }
+  return WithSeparator(buffer.c_str());
+}
+
+std::string HomeDirectory() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return WithSeparator(home);
+  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+    return WithSeparator(entry->pw_dir);
+  }
+  return "/";
+}
+
+}  // namespace
+
+Environment EnvironmentOfThisProcess() {
+  Environment environment;
+  environment.StartDirectory = WorkingDirectory();
+  environment.HomeDirectory = HomeDirectory();
+  environment.MarkerDirectory = WindowMarker::DefaultDirectory();
+  environment.ProcDirectory = "/proc/";
+  return environment;
+}
