@@ -1,0 +1,210 @@
+#include "gui/MainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/MainDialog.h"
+#include "app/Session.h"
+#include "gui/GuiTestSupport.h"
+#include "gui/CompanionWidget.h"
+#include "gui/QtUi.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& ini = "") {
+    if (!ini.empty()) dir.Write("KORVEX.INI", ini);
+    ui.Window().Attach(&controller);
+    controller.OnInitDialog();
+  }
+  template <typename Widget>
+  Widget* Find(int id) {
+    return ui.Window().findChild<Widget*>(QStringLiteral("control%1").arg(id));
+  }
+
+  TempDir dir;
+  QtUi ui;
+  Session session{ui, dir.MakeEnvironment()};
+  MainDialog controller{session};
+};
+
+TEST_F(MainWindowTest, EveryControlWithItsIdKindAndText) {
+  Start();
+  struct Case {
+    int id;
+    const char* kind;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1014, "QLabel", "Warte auf Eingaben"},
+      {1019, "QProgressBar", ""},
+      {1000, "QPushButton", "Leertest"},
+      {1001, "QPushButton", "Auslesen"},
+      {1002, "QPushButton", "Brennen"},
+      {1003, "QPushButton", "Prüfen"},
+      {1005, "QLineEdit", "tmp"},
+      {1006, "QPushButton", "Neue Datei"},
+      {1007, "QPushButton", "Prefs"},
+      {1010, "QPushButton", "Daten"},
+      {1015, "QPushButton", "Abbrechen"},
+      {1004, "QComboBox", ""},
+      {1011, "QComboBox", ""},
+      {1012, "QCheckBox", "Baustein prüfen"},
+      {1009, "QCheckBox", "Baustein löschen"},
+      {1013, "QCheckBox", "Leerzellen speichern"},
+      {1022, "QCheckBox", "Checksumme prüfen"},
+      {1008, "QCheckBox", "Schreibschutz"},
+      {1016, "QCheckBox", "PageWrite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    QWidget* widget = Find<QWidget>(c.id);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_STREQ(widget->metaObject()->className(), c.kind);
+    QString text;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
+    EXPECT_EQ(text.toStdString(), c.text);
+  }
+  EXPECT_TRUE(Find<QPushButton>(1002)->isDefault());
+  EXPECT_TRUE(Find<QLineEdit>(1005)->isReadOnly());
+  auto* group = ui.Window().findChild<QGroupBox*>(QStringLiteral("groupOptions"));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->title().toStdString(), "Optionen");
+  auto* picture = ui.Window().findChild<QLabel*>(QStringLiteral("picture132"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->pixmap().size(), QSize(75, 75));
+  EXPECT_EQ(ui.Window().windowTitle().toStdString(), "ZEVode V1.46");
+  EXPECT_FALSE(ui.Window().windowIcon().isNull());
+}
+
+TEST_F(MainWindowTest, FixedSizeFromDialogUnitsOfItsFont) {
+  Start();
+  const QFontMetrics metrics(ui.Window().font());
+  const int baseX = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+  EXPECT_EQ(ui.Window().minimumSize(), ui.Window().maximumSize());
+  EXPECT_EQ(ui.Window().width(), 264 * baseX / 4);
+  EXPECT_EQ(ui.Window().height(), 146 * metrics.height() / 8);
+}
+
+TEST_F(MainWindowTest, CheckBoxesMirrorTheFlagsAndAClickStoresItAtOnce) {
+  Start("[ZEVode INI-Section]\nVerify=0\nFFSave=1\nTestChecksum=0\nErase=1\nWriteProtection=0\nPageWrite=1\n");
+  struct Case {
+    int id;
+    int Settings::*flag;
+    bool ticked;
+  };
+  const Case cases[] = {
+      {1012, &Settings::Verify, false}, {1013, &Settings::FFSave, true},
+      {1022, &Settings::TestChecksum, false}, {1009, &Settings::Erase, true},
+      {1008, &Settings::WriteProtection, false}, {1016, &Settings::PageWrite, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* box = Find<QCheckBox>(c.id);
+    EXPECT_EQ(box->isChecked(), c.ticked);
+    box->setEnabled(true);
+    box->click();
+    EXPECT_EQ(session.settings.*c.flag, c.ticked ? 0 : 1);
+  }
+}
+
+TEST_F(MainWindowTest, IdleWindowHasCancelDisabledAndDataHidden) {
+  Start();
+  EXPECT_FALSE(Find<QPushButton>(1015)->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(1010)->isHidden());
+  EXPECT_EQ(Find<QLabel>(1014)->text().toStdString(), "Warte auf Eingaben");
+}
+
+TEST_F(MainWindowTest, DataButtonShownWhenAskedFor) {
+  Start("[ZEVode INI-Section]\nShowDeviceData=1\n");
+  ui.Window().show();
+  EXPECT_TRUE(Find<QPushButton>(1010)->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingWritesTheSettingsAndShowsTheSocketNotice) {
+  Start("[Hardware]\nMessageBeap=0\n");
+  ui.Window().show();
+  Find<QCheckBox>(1009)->click();  // Erase off
+  std::string seen;
+  AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) {
+    seen = text;
+    EXPECT_NE(dir.Read("KORVEX.INI").find("Erase=0"), std::string::npos);
+  });
+  EXPECT_TRUE(ui.Window().close());
+  EXPECT_EQ(seen, "Baustein jetzt unbedingt\naus dem Sockel nehmen !!!");
+  EXPECT_FALSE(ui.Window().isVisible());
+}
+
+TEST_F(MainWindowTest, EscapeEndsTheRunWithoutTheCloseSequence) {
+  Start();
+  ui.Window().show();
+  Find<QCheckBox>(1009)->click();
+  QTest::keyClick(&ui.Window(), Qt::Key_Escape);
+  EXPECT_FALSE(ui.Window().isVisible());
+  EXPECT_EQ(ui.Window().result(), QDialog::Rejected);
+  EXPECT_FALSE(dir.Exists("KORVEX.INI"));
+}
+
+TEST_F(MainWindowTest, EnterInAListStartsTheDefaultButton) {
+  Start();
+  ui.Window().show();
+  QSignalSpy clicked(Find<QPushButton>(1002), &QPushButton::clicked);
+  Find<QComboBox>(1004)->setFocus();
+  QTest::keyClick(Find<QComboBox>(1004), Qt::Key_Return);
+  EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(MainWindowTest, MessageBoxesSpeakGerman) {
+  struct Case {
+    Buttons buttons;
+    QString press;
+    Answer answer;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {Buttons::kOk, QStringLiteral("OK"), Answer::kOk, {QStringLiteral("OK")}},
+      {Buttons::kOkCancel, QStringLiteral("Abbrechen"), Answer::kCancel,
+       {QStringLiteral("OK"), QStringLiteral("Abbrechen")}},
+      {Buttons::kRetryCancel, QStringLiteral("Wiederholen"), Answer::kRetry,
+       {QStringLiteral("Wiederholen"), QStringLiteral("Abbrechen")}},
+  };
+  for (const Case& c : cases) {
+    QStringList shown;
+    QTimer::singleShot(10, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (QAbstractButton* button : box->buttons()) shown << button->text();
+    });
+    AnswerNextBox(c.press, [](const std::string&) {});
+    EXPECT_EQ(ui.MessageBox("Frage", c.buttons), c.answer);
+    shown.sort();
+    QStringList expected = c.texts;
+    expected.sort();
+    EXPECT_EQ(shown, expected);
+  }
+}
+
+TEST_F(MainWindowTest, CompanionWindowCarriesTheBusyTitle) {
+  Start();
+  ui.CreateCompanionWindow(323, 113);
+  ASSERT_NE(ui.Companion(), nullptr);
+  EXPECT_EQ(ui.Companion()->windowTitle().toStdString(), "KorvexDevil");
+  EXPECT_EQ(ui.Companion()->pos(), QPoint(323, 113));
+  ui.DestroyCompanionWindow();
+  EXPECT_EQ(ui.Companion(), nullptr);
+}
+
+}  // namespace
