@@ -23,6 +23,8 @@ struct Environment {
   std::string HomeDirectory;    // default DataPath, ends in '/'
   std::string MarkerDirectory;  // where window markers live
   std::string ProcDirectory = "/proc/";  // the kernel's view of the parallel ports
+  std::string DevDirectory = "/dev/";    // where the parallel-port device nodes are
+  bool RawPortsAllowed = true;           // direct port I/O may be tried (never in tests)
 };
 
 // The one owner of the process-wide records. The controller creates it and

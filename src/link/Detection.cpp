@@ -1,8 +1,71 @@
 #include "link/Detection.h"
 
+#include "app/Notices.h"
 #include "app/Session.h"
+#include "app/StatusCode.h"
+#include "link/ProgrammerLink.h"
+#include "settings/PrefsDialog.h"
+#include "settings/SettingsFile.h"
 
-// Without port access there is nothing to detect.
+namespace {
+
+// The data register's byte must come back on the data lines while no chip
+// is powered.
+bool LoopsBack(Session& session, uint8_t expected) { return ReadDataByte(session) == expected; }
+
+}  // namespace
+
+int DetectProgrammer(Session& session) {
+  ProgrammerLink& link = session.link;
+  link.Reg4Shadow = 0;
+  link.Reg0Shadow = 0;
+  link.Reg8Shadow = 0;
+  link.ControlShadow = 0;
+  if (link.Port == nullptr) {
+    MessageBoxBeep(session, kTimeOutMessage);
+    return kTimeOut;
+  }
+
+  // The box must first let go of the busy line.
+  link.ControlShadow |= kStrobeBit;
+  link.Port->Out(static_cast<uint16_t>(session.settings.ControlPort), link.ControlShadow);
+  uint8_t status = 0;
+  if (!WaitForBusyLevel(*link.Port, static_cast<uint16_t>(session.settings.StatusPort), false,
+                        session.settings.TimeOut, status)) {
+    MessageBoxBeep(session, kTimeOutMessage);
+    return kTimeOut;
+  }
+
+  if (ExchangeByte(session, kCodeSetupA, 0x80) != kOk) return kWrongAnswer;
+  if (ExchangeByte(session, kCodeSetupB, 0x80) != kOk) return kWrongAnswer;
+  ExchangeByte(session, kCodeLowAddress, 0);
+  ExchangeByte(session, kCodeHighAddress, 0);
+  ExchangeByte(session, kCodeTopAddress, link.Reg0Shadow);
+  ExchangeByte(session, kCodePower, link.Reg8Shadow);
+  ExchangeByte(session, kCodeLines, link.Reg4Shadow);
+  ExchangeByte(session, kCodeData, 0);
+
+  if (!LoopsBack(session, 0x00)) return kWrongAnswer;
+  ExchangeByte(session, kCodeData, 0xAA);
+  ExchangeByte(session, kCodeData, 0xAA);
+  if (!LoopsBack(session, 0xAA)) return kWrongAnswer;
+  ExchangeByte(session, kCodeData, 0x55);
+  if (!LoopsBack(session, 0x55)) return kWrongAnswer;
+  ExchangeByte(session, kCodeData, 0);
+  return kOk;
+}
+
 void StartupDetection(Session& session) {
   if (session.DemoMode) return;
+  int attempts = 0;
+  while (DetectProgrammer(session) != kOk) {
+    ++attempts;
+    if (attempts >= session.settings.SearchHardware) {
+      MessageBoxBeep(session, kHardwareNotFoundNotice);
+      SaveSettings(session);
+      session.DemoMode = true;
+      return;
+    }
+    RunPreferencesDialog(session);
+  }
 }

@@ -1,12 +1,16 @@
 #include "settings/PortAddressRule.h"
 
 #include "app/Session.h"
+#include "platform/ParportMap.h"
 
 namespace {
 constexpr uint32_t kLowestPort = 0x200;
 constexpr uint32_t kHighestPort = 0x400;
 }  // namespace
 
-bool PortAddressAccepted(const Session&, uint32_t address) {
-  return address >= kLowestPort && address <= kHighestPort;
+// PCI and PCIe parallel cards sit above 0x400 (0xD010 is typical); the base
+// address of any port that the kernel reports is as good as a legacy one.
+bool PortAddressAccepted(const Session& session, uint32_t address) {
+  if (address >= kLowestPort && address <= kHighestPort) return true;
+  return ParportAtBase(session.environment.ProcDirectory, address).has_value();
 }

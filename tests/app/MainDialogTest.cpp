@@ -18,7 +18,8 @@ class MainDialogTest : public ::testing::Test {
 
 TEST_F(MainDialogTest, StartUpRunsItsStepsInOrder) {
   dir.Write("KORVEX.INI",
-            "[ZEVode INI-Section]\nX-Koord=200\nY-Koord=150\nFFSave=1\nErase=0\nLastFile=rom.bin\n");
+            "[ZEVode INI-Section]\nX-Koord=200\nY-Koord=150\nFFSave=1\nErase=0\nLastFile=rom.bin\n"
+            "[Simulator]\nEnabled=1\n");
   ui.rect = {0, 0, 470, 320};
   MainDialog dialog(session);
   dialog.OnInitDialog();

@@ -40,6 +40,8 @@ Environment TempDir::MakeEnvironment() const {
   environment.HomeDirectory = path_ + "home/";
   environment.MarkerDirectory = path_ + "markers/";
   environment.ProcDirectory = path_ + "proc/";
+  environment.DevDirectory = path_ + "dev/";
+  environment.RawPortsAllowed = false;
   ::mkdir(environment.HomeDirectory.c_str(), 0700);
   ::mkdir(environment.MarkerDirectory.c_str(), 0700);
   return environment;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+
+#include "link/PortIo.h"
+
+// Direct port I/O (x86, root or CAP_SYS_RAWIO). Permission is asked for the
+// three registers at the start and for any other address when it is first
+// used; an address that is refused reads 0xFF and swallows writes.
+class RawPort : public PortIo {
+ public:
+  // None when the process may not reach the three registers at base.
+  static std::unique_ptr<RawPort> Open(uint16_t base);
+
+  uint8_t In(uint16_t port) override;
+  void Out(uint16_t port, uint8_t value) override;
+
+ private:
+  RawPort() = default;
+  bool Permitted(uint16_t port);
+
+  std::bitset<0x10000> granted_;
+  std::bitset<0x10000> refused_;
+};

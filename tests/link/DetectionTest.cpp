@@ -1,0 +1,155 @@
+#include "link/Detection.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "LinkFixture.h"
+#include "app/StatusCode.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Trace = std::vector<BoxExchange>;
+
+const std::string kNotFoundBox = std::string("MessageBox[OK] ") + kHardwareNotFoundNotice;
+
+// Every register write of a successful detection, in order.
+const Trace kDetectionTrace = {
+    {12, 0x80}, {14, 0x80}, {6, 0}, {2, 0}, {0, 0}, {8, 0}, {4, 0}, {10, 0},  // set-up
+    {4, 0},     {8, 0},                                                          // reads 0x00
+    {10, 0xAA}, {10, 0xAA}, {4, 0}, {8, 0},                                      // reads 0xAA
+    {10, 0x55}, {4, 0},     {8, 0},                                              // reads 0x55
+    {10, 0},
+};
+
+// A chip whose outputs always drive one byte, hiding the loop-back.
+class DrivingChip : public SocketChip {
+ public:
+  explicit DrivingChip(uint8_t byte) : byte_(byte) {}
+  void Drive(const SocketLines&) override {}
+  std::optional<uint8_t> DataOutput(const SocketLines&) override { return byte_; }
+
+ private:
+  uint8_t byte_;
+};
+
+class DetectionTest : public LinkFixture {
+ protected:
+  BoxConfig WithFault(const std::string& fault) {
+    BoxConfig config;
+    config.Fault = *ParseBoxFault(fault);
+    return config;
+  }
+};
+
+TEST_F(DetectionTest, BoxAnsweringCorrectlyIsFound) {
+  ProgrammerBox& box = PlugBox();
+  session.link.Reg0Shadow = 0x40;
+  session.link.Reg2Shadow = 0x12;
+  session.link.Reg4Shadow = 0x20;
+  session.link.Reg8Shadow = 0x80;
+  EXPECT_EQ(DetectProgrammer(session), kOk);
+  EXPECT_EQ(box.Trace(), kDetectionTrace);
+  EXPECT_TRUE(ui.calls.empty());
+  EXPECT_EQ(session.link.Reg0Shadow, 0);
+  EXPECT_EQ(session.link.Reg2Shadow, 0x12);  // left as it was
+  EXPECT_EQ(session.link.Reg4Shadow, 0);
+  EXPECT_EQ(session.link.Reg8Shadow, 0);
+  EXPECT_EQ(box.Register(12), 0x80);
+  EXPECT_EQ(box.Register(14), 0x80);
+}
+
+TEST_F(DetectionTest, StartUpFindsTheBoxAtTheFirstAttempt) {
+  PlugBox();
+  StartupDetection(session);
+  EXPECT_TRUE(ui.calls.empty());
+  EXPECT_FALSE(session.DemoMode);
+  EXPECT_FALSE(dir.Exists("KORVEX.INI"));
+}
+
+TEST_F(DetectionTest, UnpluggedBoxEndsInDemoModeAfterSearchHardwareAttempts) {
+  ProgrammerBox& box = PlugBox(WithFault("unplugged"));
+  session.settings.MessageBeap = 1;
+  ui.prefsDialogs.push_back([&](PrefsFields&, const PrefsValidator&) {
+    EXPECT_FALSE(dir.Exists("KORVEX.INI"));
+    return false;
+  });
+  ui.onMessageBox = [&](const std::string&) { EXPECT_FALSE(dir.Exists("KORVEX.INI")); };
+  StartupDetection(session);
+  EXPECT_EQ(ui.calls, (Lines{"Beep", kTimeOutBox, "PrefsDialog 0x378 10000 85 32 1", "Beep", kTimeOutBox, "Beep",
+                             kNotFoundBox}));
+  EXPECT_TRUE(session.DemoMode);
+  EXPECT_NE(dir.Read("KORVEX.INI").find("PortAdress=378"), std::string::npos);
+  // Each attempt stopped at the initial handshake: one control write, TimeOut reads.
+  EXPECT_EQ(box.Counters().ControlWrites, 2u);
+  EXPECT_EQ(box.Counters().StatusReads, 20000u);
+}
+
+TEST_F(DetectionTest, EachFurtherAttemptOpensThePreferencesFirst) {
+  PlugBox(WithFault("stuck-busy"));
+  session.settings.SearchHardware = 3;
+  StartupDetection(session);
+  EXPECT_EQ(ui.calls, (Lines{kTimeOutBox, "PrefsDialog 0x378 10000 85 32 0", kTimeOutBox,
+                             "PrefsDialog 0x378 10000 85 32 0", kTimeOutBox, kNotFoundBox}));
+  EXPECT_TRUE(session.DemoMode);
+}
+
+TEST_F(DetectionTest, AnotherDeviceOnThePortFailsWithoutANoticeOfItsOwn) {
+  ProgrammerBox& box = PlugBox(WithFault("no-loopback"));
+  EXPECT_EQ(DetectProgrammer(session), kWrongAnswer);
+  EXPECT_TRUE(ui.calls.empty());
+  // It stopped at the first loop-back read.
+  EXPECT_EQ(box.Trace(), Trace(kDetectionTrace.begin(), kDetectionTrace.begin() + 10));
+}
+
+TEST_F(DetectionTest, LoopBackMustReadEachTestValue) {
+  // Something in the socket drives 0xAA where 0x00 is expected: step 6 fails.
+  ProgrammerBox& box = PlugBox();
+  box.InsertChip(std::make_unique<DrivingChip>(0xAA));
+  EXPECT_EQ(DetectProgrammer(session), kWrongAnswer);
+  EXPECT_EQ(box.Trace().size(), 10u);
+
+  // Driving 0x00 passes step 6 and fails at the 0xAA test.
+  box.ClearTrace();
+  box.InsertChip(std::make_unique<DrivingChip>(0x00));
+  EXPECT_EQ(DetectProgrammer(session), kWrongAnswer);
+  EXPECT_EQ(box.Trace().size(), 14u);
+  EXPECT_TRUE(ui.calls.empty());
+}
+
+TEST_F(DetectionTest, FoundAtTheSecondAttemptOnceThePreferencesMoveThePort) {
+  BoxConfig config;
+  config.Base = 0x278;
+  PlugBox(config);
+  ui.prefsDialogs.push_back([](PrefsFields& fields, const PrefsValidator& validate) {
+    fields.PortText = "0x278";
+    EXPECT_EQ(validate(fields).Field, PrefsField::kNone);
+    return true;
+  });
+  StartupDetection(session);
+  EXPECT_EQ(ui.calls, (Lines{kTimeOutBox, "PrefsDialog 0x378 10000 85 32 0"}));
+  EXPECT_FALSE(session.DemoMode);
+  EXPECT_EQ(session.settings.PortAdress, 0x278u);
+  EXPECT_FALSE(dir.Exists("KORVEX.INI"));
+}
+
+TEST_F(DetectionTest, NothingIsDetectedWithoutPortAccess) {
+  ProgrammerBox& box = PlugBox();
+  session.DemoMode = true;
+  StartupDetection(session);
+  EXPECT_TRUE(ui.calls.empty());
+  EXPECT_EQ(box.Counters().Total(), 0u);
+  EXPECT_FALSE(dir.Exists("KORVEX.INI"));
+}
+
+TEST_F(DetectionTest, BoxLostDuringDetectionShowsEveryTimeOutAndFails) {
+  // Three exchanges answer, then the box is gone: every further exchange shows
+  // the notice; the first loop-back test still reads the last answer, 0x00.
+  ProgrammerBox& box = PlugBox(WithFault("unplug-after=3"));
+  EXPECT_EQ(DetectProgrammer(session), kWrongAnswer);
+  EXPECT_EQ(box.Trace(), Trace(kDetectionTrace.begin(), kDetectionTrace.begin() + 3));
+  EXPECT_EQ(ui.Notices(), Lines(11, kTimeOutMessage));
+}
+
+}  // namespace

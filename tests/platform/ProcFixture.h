@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/TempDir.h"
+
+// Adds <proc>/sys/dev/parport/<name>/base-addr with content to a fixture tree.
+inline void ReportParport(const Environment& environment, const std::string& name, const std::string& content) {
+  const std::filesystem::path entry = environment.ProcDirectory + "sys/dev/parport/" + name;
+  std::filesystem::create_directories(entry);
+  std::ofstream(entry / "base-addr") << content;
+}
