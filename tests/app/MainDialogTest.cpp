@@ -19,7 +19,9 @@ class MainDialogTest : public ::testing::Test {
 TEST_F(MainDialogTest, StartUpRunsItsStepsInOrder) {
   dir.Write("KORVEX.INI",
             "[ZEVode INI-Section]\nX-Koord=200\nY-Koord=150\nFFSave=1\nErase=0\nLastFile=rom.bin\n"
+            "ManufIndex=1\nDeviceIndex=0\n"
             "[Simulator]\nEnabled=1\n");
+  dir.Write("EEP_LIST.CSV", ":Maker A;Y\n:Maker B;Y\nCHIP1;DIP28;0;5000;10000;0;32768;64;3;3;Y\n");
   ui.rect = {0, 0, 470, 320};
   MainDialog dialog(session);
   dialog.OnInitDialog();
@@ -33,6 +35,14 @@ TEST_F(MainDialogTest, StartUpRunsItsStepsInOrder) {
       "SetCheck 1008 1",
       "SetCheck 1016 1",
       "SetControlText 1005 rom.bin",
+      "ClearList 1004",
+      "AddListItem 1004 Maker A 0",
+      "AddListItem 1004 Maker B 0",
+      "SelectListItem 1004 1",
+      "ClearList 1011",
+      "AddListItem 1011 CHIP1 3",
+      "SelectListItem 1011 0",
+      "EnableControl 1008 1",
       "HideControl 1010",
       "EnableControl 1015 0",
   };
@@ -40,6 +50,7 @@ TEST_F(MainDialogTest, StartUpRunsItsStepsInOrder) {
   EXPECT_EQ(dialog.WindowWidth(), 470);
   EXPECT_EQ(dialog.WindowHeight(), 320);
   EXPECT_EQ(session.CancelRequested, 0);
+  EXPECT_EQ(session.device.ChipName, "CHIP1");
 }
 
 TEST_F(MainDialogTest, DataButtonStaysWhenShowDeviceDataIsSet) {

@@ -24,7 +24,7 @@ namespace {
 class MainWindowTest : public ::testing::Test {
  protected:
   void Start(const std::string& ini = "") {
-    if (!ini.empty()) dir.Write("KORVEX.INI", ini);
+    WriteQuietStart(dir, ini);
     ui.Window().Attach(&controller);
     controller.OnInitDialog();
   }
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, EscapeEndsTheRunWithoutTheCloseSequence) {
   QTest::keyClick(&ui.Window(), Qt::Key_Escape);
   EXPECT_FALSE(ui.Window().isVisible());
   EXPECT_EQ(ui.Window().result(), QDialog::Rejected);
-  EXPECT_FALSE(dir.Exists("KORVEX.INI"));
+  EXPECT_EQ(dir.Read("KORVEX.INI").find("Erase=0"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, EnterInAListStartsTheDefaultButton) {

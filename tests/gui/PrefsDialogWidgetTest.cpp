@@ -21,6 +21,7 @@ namespace {
 class PrefsDialogWidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    WriteQuietStart(dir, "");
     ui.Window().Attach(&controller);
     controller.OnInitDialog();
   }

@@ -140,6 +140,7 @@ TEST_F(PortAccessTest, KernelNameIsShownOnlyWithDebugNT) {
 // What a new user sees with the demo settings file.
 TEST_F(PortAccessTest, StartUpWithTheSimulatorFindsTheBoxWithoutANotice) {
   dir.Write("KORVEX.INI", "[Simulator]\nEnabled=1\nPort=378\nFault=none\nSpeed=fast\n");
+  dir.Write("EEP_LIST.CSV", ":Atmel;Y\nAT28C256;DIP28;0;5000;10000;10000;32768;64;3;3;Y\n");
   MainDialog dialog(session);
   dialog.OnInitDialog();
   EXPECT_TRUE(ui.Notices().empty());

@@ -1,0 +1,316 @@
+#include "devices/DeviceLibrary.h"
+
+#include <array>
+#include <optional>
+
+#include "app/Notices.h"
+#include "app/Session.h"
+#include "app/StatusCode.h"
+#include "link/TimerTicks.h"
+#include "platform/PathParts.h"
+
+namespace {
+
+constexpr const char* kCannotOpen = "Kann Bauteilbibliothek nicht öffnen !";
+constexpr const char* kManufacturerNotFound = "Hersteller in Bibliothek nicht gefunden !";
+constexpr const char* kNoDevicesForManufacturer = "Keine Bausteine für diesen\n\n Hersteller in der Liste !";
+constexpr const char* kReadError = "Fehler beim lesen der Bibliothek !";
+
+constexpr const char* kUnknownPackage = "Unbekannte Gehäuseform\n\n in '";
+constexpr const char* kVppTooHigh = "Die Programmierspannung\nist viel zu groß !!\n\n in '";
+constexpr const char* kVccTooHigh = "Die Betriebsspannung\nist viel zu groß !!\n\n in '";
+constexpr const char* kVccZero = "Die Betriebsspannung ist 0 !!\n\n in '";
+constexpr const char* kSizeZero = "Der Baustein hat Größe 0 !\n\n in '";
+constexpr const char* kPageTooLarge = "Pagesize ist größer als der Baustein !\n\n in '";
+constexpr const char* kPageZero = "Pagesize muß größer 0 sein !\n\n in '";
+constexpr const char* kProtEnTooLarge = "ProtEn darf nicht größer als 3 sein !\n\n in '";
+constexpr const char* kProtDisTooLarge = "ProtDis darf nicht größer als 3 sein !\n\n in '";
+
+constexpr uint32_t kMaxVppMillivolts = 25500;  // code 255 in 100 mV steps
+constexpr uint32_t kMaxVccMillivolts = 12750;  // code 255 in 50 mV steps
+constexpr uint32_t kMaxProtectionCode = 3;
+
+struct PackageName {
+  std::string_view Text;
+  int Pins;
+};
+constexpr std::array kPackages = {
+    PackageName{"DIP24", 24},
+    PackageName{"DIP28", 28},
+    PackageName{"DIP32", 32},
+};
+
+// Exact and case-sensitive; 0 when the package is unknown.
+int PackagePins(std::string_view text) {
+  for (const PackageName& package : kPackages) {
+    if (package.Text == text) return package.Pins;
+  }
+  return 0;
+}
+
+// The fields of a device line, each running up to its ';'.
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view content) : rest_(content) {}
+
+  // Nothing when no ';' is left before the enable flag.
+  std::optional<std::string_view> Next() {
+    const size_t end = rest_.find(';');
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view field = rest_.substr(0, end);
+    rest_.remove_prefix(end + 1);
+    return field;
+  }
+
+  std::optional<uint32_t> NextNumber() {
+    const std::optional<std::string_view> field = Next();
+    if (!field) return std::nullopt;
+    return ReadLibraryNumber(*field);
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+// Write and erase times stay as written when 0 or 1 (no time, or the
+// shortest); otherwise they become timer ticks of the time base in force.
+uint32_t Loops(uint32_t microseconds, int timeBaseKorr) {
+  return microseconds <= 1 ? microseconds : TimerTicks(microseconds, timeBaseKorr);
+}
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  return 99;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+}  // namespace
+
+std::string LibraryPath(const Session& session) {
+  return SplitPath(session.settings.IniPath).DriveAndDirectory() + "EEP_LIST.CSV";
+}
+
+uint32_t ReadLibraryNumber(std::string_view field) {
+  size_t at = 0;
+  while (at < field.size() && IsSpace(field[at])) ++at;
+  bool negative = false;
+  if (at < field.size() && (field[at] == '+' || field[at] == '-')) {
+    negative = field[at] == '-';
+    ++at;
+  }
+  unsigned base = 10;
+  if (at < field.size() && field[at] == '0') {
+    const bool hexPrefix = at + 2 < field.size() && (field[at + 1] == 'x' || field[at + 1] == 'X') &&
+                           DigitValue(field[at + 2]) < 16;
+    if (hexPrefix) {
+      base = 16;
+      at += 2;
+    } else {
+      base = 8;
+    }
+  }
+  uint64_t value = 0;
+  bool overflow = false;
+  for (; at < field.size(); ++at) {
+    const int digit = DigitValue(field[at]);
+    if (digit >= static_cast<int>(base)) break;
+    value = value * base + static_cast<unsigned>(digit);
+    if (value > UINT32_MAX) {
+      overflow = true;
+      value = UINT32_MAX;
+    }
+  }
+  if (overflow) return UINT32_MAX;
+  const auto result = static_cast<uint32_t>(value);
+  return negative ? 0u - result : result;
+}
+
+bool LibraryLine::IsEnabled() const {
+  if (Text.size() < 2) return false;
+  const char flag = Text[Text.size() - 2];
+  return flag == 'Y' || flag == 'y';
+}
+
+std::string_view LibraryLine::Content() const {
+  const std::string_view text(Text);
+  return Text.size() < 2 ? std::string_view{} : text.substr(0, text.size() - 2);
+}
+
+std::string LibraryLine::ManufacturerName() const {
+  std::string_view name = Content();
+  if (!name.empty()) name.remove_prefix(1);  // the ':'
+  return std::string(name.substr(0, name.find(';')));
+}
+
+int ParseDeviceLine(Session& session, const LibraryLine& line, DeviceRecord& record, Reporting reporting) {
+  const bool show = reporting == Reporting::kShowMessages;
+  auto reject = [&](const char* text) {
+    if (show) MessageBoxBeep(session, record.ChipName + "\n\n" + text + LibraryPath(session) + "' Datei");
+    return static_cast<int>(kInvalidDevice);
+  };
+  FieldReader fields(line.Content());
+
+  const std::optional<std::string_view> name = fields.Next();
+  if (!name) return kLibraryError;
+  record.ChipName = std::string(*name);
+
+  const std::optional<std::string_view> package = fields.Next();
+  if (!package) return kLibraryError;
+  record.Package = PackagePins(*package);
+  if (record.Package == 0) return reject(kUnknownPackage);
+
+  const std::optional<uint32_t> vpp = fields.NextNumber();
+  if (!vpp) return kLibraryError;
+  record.VppMillivolts = *vpp;
+  if (*vpp > kMaxVppMillivolts) return reject(kVppTooHigh);
+  record.VppCode = static_cast<uint8_t>(*vpp / 100);
+
+  const std::optional<uint32_t> vcc = fields.NextNumber();
+  if (!vcc) return kLibraryError;
+  record.VccMillivolts = *vcc;
+  if (*vcc > kMaxVccMillivolts) return reject(kVccTooHigh);
+  if (*vcc == 0) return reject(kVccZero);
+  record.VccCode = static_cast<uint8_t>(*vcc / 50);
+
+  const int timeBaseKorr = session.settings.TimeBaseKorr;
+  const std::optional<uint32_t> programTime = fields.NextNumber();
+  if (!programTime) return kLibraryError;
+  record.Programtime = *programTime;
+  record.ProgramLoops = Loops(*programTime, timeBaseKorr);
+
+  const std::optional<uint32_t> eraseTime = fields.NextNumber();
+  if (!eraseTime) return kLibraryError;
+  record.Erasetime = *eraseTime;
+  record.EraseLoops = Loops(*eraseTime, timeBaseKorr);
+
+  const std::optional<uint32_t> size = fields.NextNumber();
+  if (!size) return kLibraryError;
+  record.MemorySize = *size;
+  if (*size == 0) return reject(kSizeZero);
+
+  const std::optional<uint32_t> page = fields.NextNumber();
+  if (!page) return kLibraryError;
+  record.Pagesize = *page;
+  if (*page > record.MemorySize) return reject(kPageTooLarge);
+  if (*page == 0) {
+    if (show) {
+      MessageBoxBeep(session, record.ChipName + "\n\n" + kPageZero + LibraryPath(session) + "' Datei\n\n" +
+                                  "Wert auf 1 gesetzt");
+    }
+    record.Pagesize = 1;
+  }
+
+  // Compared unsigned, so that a negative code ("-1" reads as 0xFFFFFFFF)
+  // is refused like any other value above 3.
+  const std::optional<uint32_t> protEn = fields.NextNumber();
+  if (!protEn) return kLibraryError;
+  record.ProtEn = static_cast<int>(*protEn);
+  if (*protEn > kMaxProtectionCode) return reject(kProtEnTooLarge);
+
+  const std::optional<uint32_t> protDis = fields.NextNumber();
+  if (!protDis) return kLibraryError;
+  record.ProtDis = static_cast<int>(*protDis);
+  if (*protDis > kMaxProtectionCode) return reject(kProtDisTooLarge);
+
+  return kOk;
+}
+
+DeviceLibrary::DeviceLibrary(Session& session) : session_(session) {}
+
+DeviceLibrary::~DeviceLibrary() { Close(); }
+
+int DeviceLibrary::Open() {
+  Close();
+  file_.reset(std::fopen(LibraryPath(session_).c_str(), "rb"));
+  if (!file_) {
+    MessageBoxBeep(session_, kCannotOpen);
+    return kLibraryError;
+  }
+  return kOk;
+}
+
+void DeviceLibrary::Close() { file_.reset(); }
+
+bool DeviceLibrary::ReadLine(LibraryLine& line) {
+  line.Text.clear();
+  if (!file_) return false;
+  std::FILE* file = file_.get();
+  while (line.Text.size() < kLinePieceLength) {
+    int c = std::getc(file);
+    if (c == EOF) break;
+    // The file may come from either world: CR LF counts as one line end.
+    if (c == '\r') {
+      const int next = std::getc(file);
+      if (next == '\n') {
+        c = '\n';
+      } else if (next != EOF) {
+        std::ungetc(next, file);
+      }
+    }
+    line.Text.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  return !line.Text.empty();
+}
+
+int DeviceLibrary::NextManufacturer(std::string& name) {
+  LibraryLine line;
+  while (ReadLine(line)) {
+    if (line.IsHeader() && line.IsEnabled()) {
+      name = line.ManufacturerName();
+      return kOk;
+    }
+  }
+  return kNoFurtherEntry;
+}
+
+int DeviceLibrary::SeekManufacturer(int position) {
+  std::string name;
+  if (position >= 0) {
+    for (int passed = 0; NextManufacturer(name) == kOk; ++passed) {
+      if (passed == position) return kOk;
+    }
+  }
+  MessageBoxBeep(session_, kManufacturerNotFound);
+  return kLibraryError;
+}
+
+int DeviceLibrary::NextDevice() {
+  LibraryLine line;
+  while (ReadLine(line)) {
+    if (line.IsHeader()) return kNoFurtherEntry;
+    if (line.IsEnabled()) return ParseDeviceLine(session_, line, session_.device, Reporting::kShowMessages);
+  }
+  return kNoFurtherEntry;
+}
+
+int LoadSelectedDevice(Session& session) {
+  DeviceLibrary library(session);
+  if (library.Open() != kOk) return kLibraryError;
+  if (library.SeekManufacturer(session.settings.ManufIndex) != kOk) {
+    library.Close();
+    return kLibraryError;
+  }
+  // Count the entries exactly as the device list shows them.
+  LibraryLine line;
+  DeviceRecord scratch;
+  int entry = 0;
+  for (;;) {
+    if (!library.ReadLine(line)) {
+      MessageBoxBeep(session, kReadError);
+      return kLibraryError;
+    }
+    if (line.IsHeader()) {
+      MessageBoxBeep(session, kNoDevicesForManufacturer);
+      return kLibraryError;
+    }
+    if (!line.IsEnabled() || ParseDeviceLine(session, line, scratch, Reporting::kSilent) != kOk) continue;
+    if (entry == session.settings.DeviceIndex) break;
+    ++entry;
+  }
+  library.Close();
+  return ParseDeviceLine(session, line, session.device, Reporting::kShowMessages) == kOk ? kOk : kLibraryError;
+}
