@@ -46,7 +46,8 @@ inline constexpr const char* kLineEnd = "\r\n";
 // The fixed records, as written.
 inline constexpr const char* kMotorolaHeaderRecord = "S00E000051554153544F5220372E310C";
 inline constexpr const char* kMotorolaS2IdentificationRecord = "S204000000FB";
-inline constexpr const char* kMotorolaS3IdentificationRecord = "S305000000FA";
+// Written with all eight address digits that an S3 record has.
+inline constexpr const char* kMotorolaS3IdentificationRecord = "S30500000000FA";
 inline constexpr const char* kMotorolaS9EndRecord = "S9030000FC";
 inline constexpr const char* kMotorolaS8EndRecord = "S804000000FB";
 inline constexpr const char* kMotorolaS7EndRecord = "S70500000000FA";

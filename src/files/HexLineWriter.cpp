@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "app/Format.h"
 #include "app/Notices.h"
@@ -54,6 +55,35 @@ char* PutDataBytes(char* out, const uint8_t* data, uint32_t count, uint32_t& sum
     sum += data[i];
   }
   return out;
+}
+
+namespace {
+
+bool WriteAddressRecord(LineSink& sink, const std::string& record) {
+  const std::string line = record + kLineEnd;
+  return sink.Write(line.data(), line.size());
+}
+
+}  // namespace
+
+bool FormatHexBlock(Session& session, int format, LineSink& sink, const uint8_t* data, uint32_t address,
+                    uint32_t count) {
+  if (format == static_cast<int>(HexFormat::Intel32)) {
+    return WriteAddressRecord(sink, ExtendedLinearRecord(address)) &&
+           FormatIntelLines(session, sink, data, 0, count);
+  }
+  if (format == static_cast<int>(HexFormat::IntelMCS86)) {
+    constexpr uint32_t kSegmentBlock = 256;
+    for (uint32_t offset = 0; offset < count; offset += kSegmentBlock) {
+      const uint32_t length = std::min(count - offset, kSegmentBlock);
+      if (!WriteAddressRecord(sink, ExtendedSegmentRecord(address + offset)) ||
+          !FormatIntelLines(session, sink, data + offset, 0, length)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  return FormatLines(session, format, sink, data, address, count);
 }
 
 bool FormatLines(Session& session, int format, LineSink& sink, const uint8_t* data, uint32_t address,

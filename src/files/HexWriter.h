@@ -32,3 +32,14 @@ bool FormatTektronixLines(Session& session, LineSink& sink, const uint8_t* data,
 // The formatter of a format's family (2..9); false for any other value.
 bool FormatLines(Session& session, int format, LineSink& sink, const uint8_t* data, uint32_t address,
                  uint32_t count);
+
+// The data part of a HEX file for one block of the chip: count bytes at
+// address, formatted in the dialect of format (2..9). Intel32 puts the
+// extended linear address record of the block first and addresses its
+// records from 0 within it; IntelMCS86 does the same with an extended
+// segment address record before every 256 bytes. Blocks start at multiples
+// of 65536 (of 256 for IntelMCS86). False when a line was not written
+// (after the formatter's notice for a data record; an address record has
+// none of its own).
+bool FormatHexBlock(Session& session, int format, LineSink& sink, const uint8_t* data, uint32_t address,
+                    uint32_t count);
