@@ -22,6 +22,7 @@ int ChipBufferWriteFailed(Session& session, int error) {
   MessageBoxBeep(session, kChipBufferWriteMessage);
   ShowFileError(session, session.files.ChipBufferPath, error);
   session.files.OutputFile.reset();
+  session.files.ChipBufferPosition = FileState::kUnknownPosition;
   return kWriteFailed;
 }
 
@@ -41,6 +42,7 @@ std::string ComposeChipBufferPath(const Session& session) {
 int CreateChipBuffer(Session& session) {
   FileState& files = session.files;
   files.ChipBufferPath = ComposeChipBufferPath(session);
+  files.ChipBufferPosition = FileState::kUnknownPosition;
   files.OutputFile = OpenStream(files.ChipBufferPath, "w+b");
   if (!files.OutputFile) {
     const int error = errno;
@@ -60,6 +62,7 @@ int CreateChipBuffer(Session& session) {
   }
   if (!Flushed(files.OutputFile.get())) return ChipBufferWriteFailed(session, errno);
   std::rewind(files.OutputFile.get());
+  files.ChipBufferPosition = 0;
   return kOk;
 }
 
@@ -101,16 +104,19 @@ int FillChipBuffer(Session& session, int format) {
 int WriteChipBufferRecord(Session& session) {
   FileState& files = session.files;
   std::FILE* image = files.OutputFile.get();
-  if (std::fseek(image, static_cast<long>(files.ChipAddress), SEEK_SET) != 0) {
+  if (files.ChipBufferPosition != files.ChipAddress &&
+      std::fseek(image, static_cast<long>(files.ChipAddress), SEEK_SET) != 0) {
     const int error = errno;
     ShowFileError(session, files.ChipBufferPath, error);
     files.OutputFile.reset();
+    files.ChipBufferPosition = FileState::kUnknownPosition;
     return kWriteFailed;
   }
   errno = 0;
   if (std::fwrite(files.BlockBuffer.data(), 1, files.BlockFill, image) != files.BlockFill) {
     return ChipBufferWriteFailed(session, errno);
   }
+  files.ChipBufferPosition = uint64_t{files.ChipAddress} + files.BlockFill;
   files.ChipBufferWritten += files.BlockFill;
   SetProgressPosition(session, static_cast<int>(files.ChipBufferWritten / session.progress.ProgressStepSize));
   return kOk;

@@ -35,6 +35,10 @@ struct FileState {
 
   // Bytes written into the ChipBuffer by the current fill, for the progress bar.
   uint32_t ChipBufferWritten = 0;
+  // Where the ChipBuffer stream stands, so that records in address order are
+  // written without a seek (each seek empties the stream's buffer).
+  static constexpr uint64_t kUnknownPosition = UINT64_MAX;
+  uint64_t ChipBufferPosition = kUnknownPosition;
 
   // Closes whichever stream is still open.
   void CloseAll() {

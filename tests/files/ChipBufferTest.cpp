@@ -150,7 +150,7 @@ TEST(ChipBufferTest, TheImageLivesInTheStartUpDirectory) {
   f.UseDataFile(":0100000011EE\n:00000001FF\n", "elsewhere/data.hex");
   ASSERT_EQ(BuildImage(f), kOk);
   EXPECT_EQ(f.session.files.ChipBufferPath, f.dir.File("eepromtemp.tmp"));
-  EXPECT_EQ(f.dir.Read("eepromtemp.tmp"), "\x11" + Erased(63));
+  EXPECT_EQ(f.dir.Read("eepromtemp.tmp"), std::string("\x11") + Erased(63));
   EXPECT_FALSE(f.dir.Exists("elsewhere/eepromtemp.tmp"));
   // The image is what programming then reads.
   ASSERT_TRUE(f.session.files.InputFile);
@@ -170,7 +170,7 @@ TEST(ChipBufferTest, DeleteTempDecidesWhetherTheImageSurvives) {
       EXPECT_FALSE(f.session.files.InputFile);
       EXPECT_EQ(f.dir.Exists(kChipBufferName), deleteTemp == 0);
       if (deleteTemp == 0) {
-        EXPECT_EQ(f.dir.Read(kChipBufferName), "\x11" + Erased(63));
+        EXPECT_EQ(f.dir.Read(kChipBufferName), std::string("\x11") + Erased(63));
       }
       EXPECT_TRUE(f.ui.Notices().empty());
     }
