@@ -5,6 +5,7 @@
 //                                          programming builds it
 // Exit status 0 on success.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,8 +28,10 @@ int WriteImage(const char* path) {
 int WriteHex(Session& session, int format, const char* in, const char* out) {
   FileHandle input(std::fopen(in, "rb"));
   if (!input) return 1;
-  std::vector<uint8_t> image(16 * 1024 * 1024);
-  image.resize(std::fread(image.data(), 1, image.size(), input.get()));
+  std::fseek(input.get(), 0, SEEK_END);
+  std::vector<uint8_t> image(static_cast<size_t>(std::max(std::ftell(input.get()), 0L)));
+  std::rewind(input.get());
+  if (std::fread(image.data(), 1, image.size(), input.get()) != image.size()) return 1;
   FileHandle output(std::fopen(out, "w"));
   if (!output) return 1;
   FileLineSink sink(output.get());

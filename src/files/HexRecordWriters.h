@@ -8,8 +8,10 @@
 
 struct Session;
 
-// The longest line: 255 bytes after "S3" and the count byte, and the line end.
-inline constexpr size_t kLongestRecordLine = 4 + 2 * 255 + 2;
+// The longest line: an Intel, MOS or Tektronix record of 255 data bytes
+// (11 characters around them) and the line end; a Motorola record's 255
+// counted bytes include its address and checksum.
+inline constexpr size_t kLongestRecordLine = 11 + 2 * 255 + 2;
 
 struct RecordLayout {
   // Writes the record of count bytes at address into out, without the line
