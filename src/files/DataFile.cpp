@@ -1,0 +1,34 @@
+#include "files/DataFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "app/Session.h"
+#include "app/StatusCode.h"
+#include "files/FileErrors.h"
+
+FileHandle OpenStream(const std::string& path, const char* mode) {
+  FileHandle file(std::fopen(path.c_str(), mode));
+  if (!file) return file;
+  struct stat status {};
+  if (::fstat(fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode)) {
+    file.reset();
+    errno = EISDIR;
+  }
+  return file;
+}
+
+int ReadBlock(Session& session, uint32_t n) {
+  FileState& files = session.files;
+  const size_t wanted = std::min<size_t>(n, files.BlockBuffer.size());
+  errno = 0;
+  const size_t read = std::fread(files.BlockBuffer.data(), 1, wanted, files.InputFile.get());
+  files.BlockFill = static_cast<uint32_t>(read);
+  if (read == 0 && std::ferror(files.InputFile.get())) {
+    ShowDataFileError(session, errno);
+    return kFileError;
+  }
+  return kOk;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "files/FileState.h"
+
+struct Session;
+
+// Opens a file with fopen's mode. A directory is refused with EISDIR even
+// where the system would open it (reading one for data only fails later).
+// On failure the handle is empty and errno tells why.
+FileHandle OpenStream(const std::string& path, const char* mode);
+
+// Reads up to n bytes (at most a block) from InputFile into BlockBuffer with
+// one read call and sets BlockFill. Nothing read at the end of the file:
+// 0 with BlockFill 0. Nothing read because of an error: the file-error
+// notice for the data file and 3.
+int ReadBlock(Session& session, uint32_t n);

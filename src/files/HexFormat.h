@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The nine data formats. The value is what the setting DataFormat stores; 0
+// names no format (DetectFormat's answer for a file it cannot open).
+enum class HexFormat : int {
+  Binary = 1,
+  Intel8 = 2,
+  Intel32 = 3,
+  IntelMCS86 = 4,
+  MotorolaS1 = 5,
+  MotorolaS2 = 6,
+  MotorolaS3 = 7,
+  MosTechnology = 8,
+  Tektronix = 9,
+};
+
+inline constexpr int kNoFormat = 0;
+
+// The record families: one reader and one line formatter each.
+enum class HexFamily { None, Intel, Motorola, Mos, Tektronix };
+
+struct HexFormatInfo {
+  HexFormat Format;
+  const char* Name;
+  const char* FilterText;  // the save dialog's entry; its index is value + 1
+  HexFamily Family;
+  int AddressBits;          // 0: the file's length decides (binary)
+  const char* HeaderRecord;          // first line, or nullptr
+  const char* IdentificationRecord;  // second line, or nullptr
+  const char* EndRecord;             // last line, or nullptr
+};
+
+// One row per format, in value order.
+std::span<const HexFormatInfo> HexFormats();
+// The row of a value 1..9; nullptr for any other value.
+const HexFormatInfo* FindHexFormat(int value);
+HexFamily FamilyOf(int value);
+
+// Every written line ends with CR LF, on every platform.
+inline constexpr const char* kLineEnd = "\r\n";
+
+// The fixed records, as written.
+inline constexpr const char* kMotorolaHeaderRecord = "S00E000051554153544F5220372E310C";
+inline constexpr const char* kMotorolaS2IdentificationRecord = "S204000000FB";
+// Written with all eight address digits that an S3 record has.
+inline constexpr const char* kMotorolaS3IdentificationRecord = "S30500000000FA";
+inline constexpr const char* kMotorolaS9EndRecord = "S9030000FC";
+inline constexpr const char* kMotorolaS8EndRecord = "S804000000FB";
+inline constexpr const char* kMotorolaS7EndRecord = "S70500000000FA";
+inline constexpr const char* kIntelEndRecord = ":00000001FF";
+inline constexpr const char* kMosEndRecord = ";0000000000";
+
+// The Intel address records that go before a block (without line end):
+// type 02 names the segment address / 16, type 04 the upper 16 bits.
+std::string ExtendedSegmentRecord(uint32_t address);
+std::string ExtendedLinearRecord(uint32_t address);

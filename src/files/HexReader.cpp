@@ -1,0 +1,196 @@
+#include "files/HexReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+#include "app/Format.h"
+#include "app/Notices.h"
+#include "app/Progress.h"
+#include "app/Session.h"
+#include "app/StatusCode.h"
+#include "files/DataFile.h"
+#include "files/FileErrors.h"
+#include "files/HexFormat.h"
+#include "files/HexRecordReaders.h"
+
+namespace {
+
+// Control characters (tab included) and 8-bit codes anywhere before the
+// line end make a file binary.
+bool HoldsBinaryCharacters(const HexLine& line) {
+  size_t checked = line.Length;
+  if (checked > 0 && line.Text[checked - 1] == '\n') --checked;
+  if (checked > 0 && line.Text[checked - 1] == '\r') --checked;
+  return std::any_of(line.Text, line.Text + checked, [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < 0x20 || code >= 0x80;
+  });
+}
+
+int IntelFormatByType(char typeDigit) {
+  switch (typeDigit) {
+    case '0':
+      return static_cast<int>(HexFormat::Intel8);
+    case '4':
+      return static_cast<int>(HexFormat::Intel32);
+    case '2':
+      return static_cast<int>(HexFormat::IntelMCS86);
+    default:
+      return kNoFormat;
+  }
+}
+
+int FormatByStart(const HexLine& line, int format) {
+  switch (line.At(1)) {
+    case ';':
+      return static_cast<int>(HexFormat::MosTechnology);
+    case '/':
+      return static_cast<int>(HexFormat::Tektronix);
+    case 'S':
+      if (line.At(2) == '1') return static_cast<int>(HexFormat::MotorolaS1);
+      if (line.At(2) == '2') return static_cast<int>(HexFormat::MotorolaS2);
+      if (line.At(2) == '3') return static_cast<int>(HexFormat::MotorolaS3);
+      return format;
+    default:
+      return format;
+  }
+}
+
+// At most two lines decide; a line that decides nothing (an S0 header, an
+// Intel end record, an empty line, plain text) hands over to the next.
+int ExamineLines(FileState& files) {
+  int format = kNoFormat;
+  for (int examined = 0; examined < 2 && format == kNoFormat; ++examined) {
+    HexLine line;
+    if (!ReadHexLine(files.InputFile.get(), files.LineBuffer.data(), files.LineBuffer.size(), line)) break;
+    if (HoldsBinaryCharacters(line)) return static_cast<int>(HexFormat::Binary);
+    if (line.At(1) == ':') {
+      format = IntelFormatByType(line.At(9));
+      if (format == static_cast<int>(HexFormat::IntelMCS86)) {
+        // A segment record followed by a linear address record is Intel32.
+        if (!ReadHexLine(files.InputFile.get(), files.LineBuffer.data(), files.LineBuffer.size(), line)) {
+          return kNoFormat;
+        }
+        if (line.At(9) == '4') format = static_cast<int>(HexFormat::Intel32);
+      }
+    }
+    format = FormatByStart(line, format);
+  }
+  return format;
+}
+
+}  // namespace
+
+void StartHexPass(Session& session) {
+  FileState& files = session.files;
+  files.LineNumber = 0;
+  files.BaseOffset = 0;
+  files.ByteCount = 0;
+  files.HighestAddress = 0;
+}
+
+int DetectFormat(Session& session) {
+  FileState& files = session.files;
+  files.InputFile = OpenStream(session.settings.LastFilePath, "r");
+  if (!files.InputFile) {
+    const int error = errno;
+    session.settings.DataFormat = kNoFormat;
+    ShowDataFileError(session, error);
+    return kNoFormat;
+  }
+  int format = ExamineLines(files);
+  if (format == kNoFormat) format = static_cast<int>(HexFormat::Binary);
+  session.settings.DataFormat = format;
+  if (format == static_cast<int>(HexFormat::Binary)) {
+    files.InputFile.reset();
+    return format;
+  }
+
+  // The counting pass; its own outcome is not reported, the readers'
+  // line notices are.
+  SetStatus(session, "Lese Daten");
+  std::rewind(files.InputFile.get());
+  StartHexPass(session);
+  int result = kOk;
+  do {
+    result = ReadHexRecord(session, format);
+  } while (result != kFileError && result != kEndOfHexData);
+  files.InputFile.reset();
+  return format;
+}
+
+int ReadHexRecord(Session& session, int format) {
+  switch (FamilyOf(format)) {
+    case HexFamily::Intel:
+      return ReadIntelRecord(session);
+    case HexFamily::Motorola:
+      return ReadMotorolaRecord(session);
+    case HexFamily::Mos:
+      return ReadMosRecord(session);
+    case HexFamily::Tektronix:
+      return ReadTektronixRecord(session);
+    case HexFamily::None:
+      return kEndOfHexData;
+  }
+  return kEndOfHexData;
+}
+
+bool ReadRecordLine(FileState& files, HexLine& line) {
+  if (!ReadHexLine(files.InputFile.get(), files.LineBuffer.data(), files.LineBuffer.size(), line)) return false;
+  ++files.LineNumber;
+  return true;
+}
+
+void TrimRecordLine(HexLine& line) { line.Length = TrimLine(line.Text); }
+
+int ReportStartMissing(Session& session) {
+  MessageBoxBeep(session, Formatted("Zeilenanfang in Zeile %lu\nder Hex-Datei nicht gefunden !",
+                                    static_cast<unsigned long>(session.files.LineNumber)));
+  return kFileError;
+}
+
+int ReportLength(Session& session, uint32_t found, uint32_t expected) {
+  MessageBoxBeep(session, Formatted("Länge der HEX-Zeile %lu stimmt nicht !\n\nGelesen %ld\nBerechnet %ld\n",
+                                    static_cast<unsigned long>(session.files.LineNumber),
+                                    static_cast<long>(found), static_cast<long>(expected)));
+  return kFileError;
+}
+
+int ReportCountTooSmall(Session& session, uint32_t found, uint32_t least) {
+  MessageBoxBeep(session, Formatted("Byteanzahl der HEX-Zeile %lu ist zu klein !\n\nGelesen %ld\nMindestens %ld\n",
+                                    static_cast<unsigned long>(session.files.LineNumber),
+                                    static_cast<long>(found), static_cast<long>(least)));
+  return kFileError;
+}
+
+bool ChecksumFails(Session& session, uint32_t inFile, uint32_t computed) {
+  if (session.settings.TestChecksum == 0 || inFile == computed) return false;
+  MessageBoxBeep(session,
+                 Formatted("Prüfsumme der HEX-Zeile %lu stimmt nicht !\n\nGelesen 0x%04X\nBerechnet 0x%04X\n",
+                           static_cast<unsigned long>(session.files.LineNumber), inFile, computed));
+  return true;
+}
+
+uint32_t TakeDataBytes(FileState& files, const char* text, uint32_t count) {
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t value = ParseHexByte(text + 2 * i);
+    files.BlockBuffer[files.BlockFill++] = value;
+    sum += value;
+  }
+  files.ByteCount += count;
+  return sum;
+}
+
+uint32_t SumDataBytes(const char* text, uint32_t count) {
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i < count; ++i) sum += ParseHexByte(text + 2 * i);
+  return sum;
+}
+
+void RaiseHighestAddress(FileState& files, uint32_t first, uint32_t count) {
+  if (count == 0) return;
+  const uint64_t last = std::min<uint64_t>(uint64_t{first} + count - 1, UINT32_MAX);
+  files.HighestAddress = std::max(files.HighestAddress, static_cast<uint32_t>(last));
+}

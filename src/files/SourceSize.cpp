@@ -1,0 +1,47 @@
+#include "files/SourceSize.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+#include "app/Notices.h"
+#include "app/Session.h"
+#include "app/StatusCode.h"
+#include "files/DataFile.h"
+#include "files/FileErrors.h"
+
+int MeasureBinaryFile(Session& session) {
+  FileState& files = session.files;
+  FileHandle file = OpenStream(session.settings.LastFilePath, "rb");
+  struct stat status {};
+  if (!file || ::fstat(fileno(file.get()), &status) != 0) {
+    const int error = errno;
+    ShowDataFileError(session, error);
+    return kFileError;
+  }
+  file.reset();
+  const uint64_t length = static_cast<uint64_t>(std::max<off_t>(status.st_size, 0));
+  files.ByteCount = static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
+  if (length == 0) {
+    MessageBoxBeep(session, kEmptyFileMessage);
+    return kFileError;
+  }
+  files.HighestAddress = files.ByteCount - 1;
+  if (length > session.device.MemorySize) {
+    MessageBoxBeep(session, kTooMuchDataMessage);
+    return kFileError;
+  }
+  return kOk;
+}
+
+int CheckHexSize(Session& session) {
+  const FileState& files = session.files;
+  const uint32_t memorySize = session.device.MemorySize;
+  if (files.HighestAddress >= memorySize || files.ByteCount > memorySize) {
+    MessageBoxBeep(session, kTooMuchDataMessage);
+    return kFileError;
+  }
+  return kOk;
+}
