@@ -206,7 +206,6 @@ void EnterIdle(Session& session) {
 }
 
 void PowerUp(Session& session) {
-  session.files.ChipAddress = 0;
   OpenLowPowerBits(session);
   ResetAddress(session);
   session.link.VccLevel = session.device.VccCode;
