@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "app/CommandFrame.h"
 #include "app/CompanionWindow.h"
 #include "app/Notices.h"
 #include "app/Session.h"
 #include "devices/DeviceSelection.h"
+#include "link/BlankCheck.h"
 #include "link/Detection.h"
 #include "platform/PortAccess.h"
 #include "platform/VersionText.h"
@@ -80,6 +82,12 @@ void MainDialog::SetCheckBoxesFromFlags() {
 
 void MainDialog::OnButton(ControlId id) {
   switch (id) {
+    case ControlId::kBlankCheckButton:
+      RunCommand(session_, BlankCheck, 0);
+      break;
+    case ControlId::kNewFileButton:
+      OpenDataFile(session_);
+      break;
     case ControlId::kPrefsButton:
       RunPreferencesDialog(session_);
       break;

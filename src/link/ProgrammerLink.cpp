@@ -23,12 +23,23 @@ uint8_t AnswerNibble(uint8_t status) {
   return static_cast<uint8_t>(((status >> 6) & 0x01) | ((status >> 2) & 0x0E));
 }
 
+namespace {
+
+void ReportTimeOut(Session& session) {
+  ProgrammerLink& link = session.link;
+  const bool alreadyTold = link.CommandRunning && link.LinkFailed;
+  link.LinkFailed = true;
+  if (!alreadyTold) MessageBoxBeep(session, kTimeOutMessage);
+}
+
+}  // namespace
+
 int ExchangeByte(Session& session, uint8_t code, uint8_t data) {
   ProgrammerLink& link = session.link;
   const Settings& settings = session.settings;
   if (link.Port == nullptr) {
     // Nothing stands behind the link: as silent as an unplugged box.
-    MessageBoxBeep(session, kTimeOutMessage);
+    ReportTimeOut(session);
     return kTimeOut;
   }
   PortIo& port = *link.Port;
@@ -41,13 +52,13 @@ int ExchangeByte(Session& session, uint8_t code, uint8_t data) {
   port.Out(controlPort, link.ControlShadow);
   uint8_t status = 0;
   if (!WaitForBusyLevel(port, statusPort, true, settings.TimeOut, status)) {
-    MessageBoxBeep(session, kTimeOutMessage);
+    ReportTimeOut(session);
     return kTimeOut;
   }
   link.ControlShadow |= kStrobeBit;
   port.Out(controlPort, link.ControlShadow);
   if (!WaitForBusyLevel(port, statusPort, false, settings.TimeOut, status)) {
-    MessageBoxBeep(session, kTimeOutMessage);
+    ReportTimeOut(session);
     return kTimeOut;
   }
   link.LastStatus = status;

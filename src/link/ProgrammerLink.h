@@ -28,6 +28,13 @@ struct ProgrammerLink {
   uint8_t VccLevel = 0;  // 50 mV steps
   uint8_t VppLevel = 0;  // 100 mV steps
 
+  // Per-command link health. While a chip command runs (see LinkCommandScope),
+  // the first time-out is shown and later ones are not: one dead cable is one
+  // notice, not one per exchange. LinkFailed tells the command that answers
+  // after a time-out are stale and must not be taken for chip data.
+  bool CommandRunning = false;
+  bool LinkFailed = false;  // an exchange timed out since the command started
+
   // The scheduling priority (nice value) found before the first raise,
   // which every restore goes back to.
   int NormalPriority = 0;
@@ -53,8 +60,10 @@ inline constexpr const char* kTimeOutMessage =
     "Kabel defekt oder viel zu lang.\nEin Druckerumschalter falsch geschaltet ?\nBaustein im Sockel vergessen !!";
 
 // One byte handshake: data on the data port, code on the control port,
-// strobe. Returns 0 with the answer in LastStatus, or 10 after the time-out
-// notice. The port addresses and TimeOut are read from the settings each time.
+// strobe. Returns 0 with the answer in LastStatus, or 10 after a time-out,
+// which sets LinkFailed and shows the time-out notice (inside a running
+// command only the first time). The port addresses and TimeOut are read from
+// the settings each time.
 int ExchangeByte(Session& session, uint8_t code, uint8_t data);
 
 // Waits for the busy bit to read `level` with at most `limit` status reads;
