@@ -43,6 +43,15 @@ void BM_FormatHex(benchmark::State& state) {
   SetLabel(state, format);
 }
 
+// The bench image written in format as the current data file.
+void WriteBenchHexFile(Session& session, int format, const std::string& directory) {
+  MemoryLineSink sink;
+  WriteHexFile(session, format, sink, BenchImage(kBenchImageSize));
+  session.settings.LastFilePath = directory + "image.hex";
+  FileHandle file(std::fopen(session.settings.LastFilePath.c_str(), "w"));
+  std::fwrite(sink.Text().data(), 1, sink.Text().size(), file.get());
+}
+
 // One pass of the reader over the file, as the verify reads it.
 void BM_ReadHex(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
@@ -50,13 +59,7 @@ void BM_ReadHex(benchmark::State& state) {
   Session session(ui);
   const std::string directory = BenchDirectory();
   PrepareBenchSession(session, directory, kBenchImageSize);
-  MemoryLineSink sink;
-  WriteHexFile(session, format, sink, BenchImage(kBenchImageSize));
-  session.settings.LastFilePath = directory + "image.hex";
-  {
-    FileHandle file(std::fopen(session.settings.LastFilePath.c_str(), "w"));
-    std::fwrite(sink.Text().data(), 1, sink.Text().size(), file.get());
-  }
+  WriteBenchHexFile(session, format, directory);
   for (auto _ : state) {
     session.files.InputFile = OpenStream(session.settings.LastFilePath, "r");
     StartHexPass(session);
@@ -80,13 +83,7 @@ void BM_DetectAndFillChipBuffer(benchmark::State& state) {
   Session session(ui);
   const std::string directory = BenchDirectory();
   PrepareBenchSession(session, directory, kBenchImageSize);
-  MemoryLineSink sink;
-  WriteHexFile(session, format, sink, BenchImage(kBenchImageSize));
-  session.settings.LastFilePath = directory + "image.hex";
-  {
-    FileHandle file(std::fopen(session.settings.LastFilePath.c_str(), "w"));
-    std::fwrite(sink.Text().data(), 1, sink.Text().size(), file.get());
-  }
+  WriteBenchHexFile(session, format, directory);
   for (auto _ : state) {
     const int detected = DetectFormat(session);
     if (PrepareChipBuffer(session, detected) != kOk) state.SkipWithError("fill failed");
