@@ -593,3 +593,30 @@ TEST(ModelChipTest, TheModelTableIsConsistent) {
 }
 
 }  // namespace
+
+namespace {
+
+// /WE left low when /CE falls: the pulse begins with /CE and latches the
+// address present then; /OE low at any time during a pulse inhibits it.
+TEST(ModelChipTest, AWriteBegunByChipEnableLatchesTheAddressAtItsFall) {
+  Rig rig("AT28C010");
+  rig.drive.PowerUp();
+  rig.drive.WriteEnable(true);  // as a 32-pin power-up leaves top bit 6 clear
+  rig.drive.ChipEnable(true);
+  rig.drive.OutputEnable(true);  // a read inside the pulse: inhibited
+  rig.drive.OutputEnable(false);
+  rig.drive.ChipEnable(false);
+  rig.drive.Wait(10200);
+  EXPECT_EQ(rig.chip->Contents(), std::vector<uint8_t>(rig.model.Size, 0xCC));
+
+  rig.drive.ChipEnable(true);  // address 0 latched here
+  rig.drive.Address(0x5555);
+  rig.drive.Put(10, 0xAA);
+  rig.drive.WriteEnable(false);  // data latched at the first rising edge
+  rig.drive.ChipEnable(false);
+  rig.drive.Wait(10200);
+  EXPECT_EQ(rig.chip->Contents()[0x0000], 0xAA);
+  EXPECT_EQ(rig.chip->Contents()[0x5555], 0xCC);
+}
+
+}  // namespace
