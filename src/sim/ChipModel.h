@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// How a chip type takes its data; each is one branch of the chip's behaviour.
+enum class ChipFamily {
+  kEeprom,       // 28C: byte or page write with a load window, DATA polling, optional SDP
+  kPageFlash,    // 29C: every write rewrites a whole sector
+  kHighVoltage,  // 27C/27E: programmed by pulses, erased by the programming voltage
+};
+
+// Which package pins carry which lines (the chip's own pin-out).
+enum class PinOut {
+  kEeprom24,  // 2716-style 24 pins: A0..A10, /WE on pin 21
+  kEeprom28,  // 28C256-style 28 pins: A14 on pin 1, /WE on pin 27
+  kEprom28,   // 27C512-style 28 pins: A15 on pin 1, A14 on pin 27, OE/Vpp on pin 22, no /WE
+  kJedec32,   // 32 pins: A18 (or Vpp) on pin 1, /WE (or /PGM) on pin 31
+};
+
+// The line whose low pulse programs (and, with the erase voltage, erases) a
+// high-voltage chip.
+enum class PulseInput { kWriteEnable, kChipEnable };
+
+// What a sector write leaves in the bytes that were not loaded.
+enum class UnloadedBytes {
+  kKept,       // only loaded bytes are written (28C pages)
+  kErased,     // 0xFF (Winbond sectors)
+  kUndefined,  // indeterminate (Atmel sectors); drawn from the chip's seeded source
+};
+
+// One chip type with its datasheet values. Times in microseconds, voltages
+// in millivolts.
+struct ChipModel {
+  std::string Name;
+  ChipFamily Family = ChipFamily::kEeprom;
+  int Package = 28;
+  PinOut Pins = PinOut::kEeprom28;
+  uint32_t Size = 0;      // bytes
+  uint32_t PageSize = 1;  // 1: byte write, the write cycle starts with the byte
+  uint32_t WriteTime = 0;   // write cycle (page, sector or byte), or programming pulse
+  uint32_t LoadWindow = 0;  // a page load ends when no byte follows within this time
+  UnloadedBytes Unloaded = UnloadedBytes::kKept;
+  bool ToggleBit = false;   // DQ6 toggles on each read during a write cycle
+
+  // Software data protection: 0 = none; otherwise the JEDEC command
+  // addresses, masked to the chip's address lines.
+  uint32_t UnlockA = 0;
+  uint32_t UnlockB = 0;
+  bool CanUnprotect = true;      // the six-command disable is understood
+  bool FactoryProtected = false; // protection on as shipped
+  uint32_t CommandEraseTime = 0; // six-command chip erase; 0 = the chip has none
+
+  // High-voltage erase (and programming of high-voltage chips).
+  uint32_t EraseTime = 0;  // 0 = none
+  uint32_t EraseVppMin = 0;
+  uint32_t EraseVppMax = 0;
+  PulseInput Pulse = PulseInput::kWriteEnable;
+  bool ProgramNeedsVpp = false;  // programming pulses only take with Vpp in the range below
+  uint32_t ProgramVppMin = 0;
+  uint32_t ProgramVppMax = 0;
+
+  uint32_t VccMin = 4500;  // operating supply range (5 V +-10 %)
+  uint32_t VccMax = 5500;
+  uint32_t VccLimit = 6250;   // absolute maximum of the supply
+  uint32_t VppLimit = 13500;  // absolute maximum at the programming-voltage input
+
+  friend bool operator==(const ChipModel&, const ChipModel&) = default;
+};
+
+// The datasheet models by name.
+std::span<const ChipModel> ChipModels();
+// The model named name, case-insensitive; a speed or package suffix after a
+// '-' is allowed ("W29C020-90"). None when unknown.
+const ChipModel* FindChipModel(const std::string& name);
+// Number of address lines a chip of size bytes has.
+int AddressLines(uint32_t size);

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sim/BoxConfig.h"
+#include "sim/ChipModel.h"
+#include "sim/SocketChip.h"
+#include "sim/SocketPins.h"
+
+// Electrical misuse that the chip would not survive on real hardware.
+enum class ChipViolationKind {
+  kVppAboveLimit,      // programming voltage above the chip's absolute maximum
+  kVppWithoutSupply,   // programming voltage applied while the chip has no supply
+  kSupplyAboveLimit,   // supply above the chip's absolute maximum
+  kWrongSupplySwitch,  // a supply switch of another package closed with the supply up
+  kWriteUnpowered,     // a write pulse while the chip is not supplied
+};
+
+struct ChipViolation {
+  ChipViolationKind Kind;
+  uint64_t ClockMicroseconds;  // when it began
+  friend bool operator==(const ChipViolation&, const ChipViolation&) = default;
+};
+
+const char* ViolationText(ChipViolationKind kind);
+
+struct ChipOptions {
+  FaultSetting Fault;      // the chip faults (never-completes, slow-chip, stuck-bit, factory-protected)
+  std::string ImagePath;   // empty: contents are not kept between runs
+  uint32_t Seed = 0x2E5EED;  // source of the bytes that an Atmel sector write leaves undefined
+};
+
+// Write and erase times are this many times the datasheet's with the slow-chip fault.
+inline constexpr uint32_t kSlowChipFactor = 4;
+
+// A chip in the socket that behaves as its datasheet model says: it decodes
+// its pins from the register bits, works only while supplied within its
+// tolerance, drives the data lines with /CE and /OE low, and runs its write
+// and erase cycles on the box's clock.
+class ModelChip : public SocketChip {
+ public:
+  explicit ModelChip(ChipModel model, ChipOptions options = {});
+
+  void Drive(const SocketLines& lines) override;
+  std::optional<uint8_t> DataOutput(const SocketLines& lines) override;
+
+  // Observation.
+  const ChipModel& Model() const { return model_; }
+  const std::vector<uint8_t>& Contents() const { return contents_; }
+  bool Protected() const { return protected_; }
+  bool Supplied() const { return supplied_; }
+  bool Busy() const { return phase_ != Phase::kIdle || program_.has_value(); }
+  const std::vector<ChipViolation>& Violations() const { return violations_; }
+
+  // Set-up, as a chip found in a drawer.
+  void SetContents(std::vector<uint8_t> contents);
+  void SetProtected(bool on) { protected_ = on; }
+
+ private:
+  enum class Phase { kIdle, kLoading, kWriting };
+  enum class Cycle { kPage, kErase };
+  enum class Command { kNone, kPartial, kEnable, kDisable, kErase };
+  struct Write {
+    uint32_t Address;
+    uint8_t Data;
+  };
+  struct Pulse {
+    uint64_t Start = 0;
+    uint32_t Address = 0;
+    bool Inhibited = false;     // /OE was low during the pulse
+    bool EraseLevel = true;     // the erase voltage stood throughout
+    bool ProgramLevel = true;   // the programming voltage stood throughout
+    bool AnyVpp = false;        // a programming voltage was seen at all
+  };
+  struct PendingProgram {
+    uint32_t Address;
+    uint8_t Data;
+    uint64_t Due;
+  };
+
+  bool PulseLow(const ChipPins& pins) const;
+  void CheckElectrical(const ChipPins& pins, uint64_t now);
+  void Record(ChipViolationKind kind, bool condition, uint64_t now);
+  void Advance(uint64_t now);
+  void PowerLost();
+  void PulseStarts(const ChipPins& pins, uint64_t now);
+  void PulseGoesOn(const ChipPins& pins);
+  void PulseEnds(const SocketLines& lines, uint64_t now);
+  void AcceptWrite(uint32_t address, uint8_t data, uint64_t now);
+  Command MatchCommands() const;
+  void FlushCommands(uint64_t now);
+  void LoadByte(uint32_t address, uint8_t data, uint64_t now);
+  void StartLoad(uint64_t now);
+  void StartCycle(uint64_t at, Cycle cycle, uint32_t duration);
+  void Commit();
+  uint64_t Stretched(uint32_t duration) const;
+  uint8_t ReadCell(uint32_t address) const;
+
+  ChipModel model_;
+  ChipOptions options_;
+  uint32_t mask_;
+  std::vector<uint8_t> contents_;
+  bool protected_ = false;
+  std::vector<ChipViolation> violations_;
+  std::array<bool, 5> violationActive_{};
+  std::mt19937 random_;
+
+  bool supplied_ = false;
+  bool pulseLow_ = false;     // a pulse the supplied chip is taking
+  bool rawPulseLow_ = false;  // the pulse lines, supplied or not
+  bool outputLow_ = false;
+  Pulse pulse_;
+
+  Phase phase_ = Phase::kIdle;
+  Cycle cycle_ = Cycle::kPage;
+  uint64_t lastByteTime_ = 0;
+  uint64_t cycleEnd_ = 0;
+  uint8_t lastByte_ = 0xFF;
+  uint8_t toggle_ = 0;
+  bool store_ = true;                  // the load will be stored (not a protected pseudo write)
+  bool authorized_ = false;            // a command sequence opened this load
+  std::optional<bool> protectAfter_;   // protection state at the end of the cycle
+  uint32_t pageBase_ = 0;
+  uint32_t bytesLoaded_ = 0;
+  std::vector<int16_t> page_;          // loaded bytes of the page, -1 where none
+  std::array<Write, 6> commands_{};
+  size_t commandCount_ = 0;
+  uint64_t lastCommandTime_ = 0;
+  std::optional<PendingProgram> program_;
+};

@@ -1,0 +1,111 @@
+#include "sim/SocketPins.h"
+
+#include <array>
+
+namespace {
+
+// Chip pins of the address lines A0, A1, ... in each pin-out.
+constexpr std::array<int, 11> kAddressPins24 = {8, 7, 6, 5, 4, 3, 2, 1, 23, 22, 19};
+constexpr std::array<int, 15> kAddressPinsEeprom28 = {10, 9, 8, 7, 6, 5, 4, 3, 25, 24, 21, 23, 2, 26, 1};
+constexpr std::array<int, 16> kAddressPinsEprom28 = {10, 9, 8, 7, 6, 5, 4, 3, 25, 24, 21, 23, 2, 26, 27, 1};
+constexpr std::array<int, 19> kAddressPins32 = {12, 11, 10, 9, 8, 7, 6, 5, 27, 26, 23, 25, 4, 28, 29, 3, 2, 30, 1};
+
+struct ControlPins {
+  int ChipEnable;
+  int OutputEnable;
+  int WriteEnable;  // 0: none
+  bool VppOnOutputEnable;
+};
+
+struct PinTable {
+  const int* Address;
+  int AddressCount;
+  ControlPins Control;
+};
+
+template <size_t N>
+constexpr PinTable Table(const std::array<int, N>& pins, ControlPins control) {
+  return {pins.data(), static_cast<int>(N), control};
+}
+
+PinTable PinsOf(PinOut pins) {
+  switch (pins) {
+    case PinOut::kEeprom24:
+      return Table(kAddressPins24, {18, 20, 21, true});
+    case PinOut::kEeprom28:
+      return Table(kAddressPinsEeprom28, {20, 22, 27, true});
+    case PinOut::kEprom28:
+      return Table(kAddressPinsEprom28, {20, 22, 0, true});
+    case PinOut::kJedec32:
+      return Table(kAddressPins32, {22, 24, 31, false});
+  }
+  return Table(kAddressPins32, {22, 24, 31, false});
+}
+
+bool Bit(uint8_t value, int bit) { return ((value >> bit) & 1) != 0; }
+
+constexpr uint8_t kSwitch24 = 0x40;  // top register: Vcc to socket pin 28
+constexpr uint8_t kSwitch28 = 0x80;  // top register: Vcc to socket pin 30
+constexpr uint8_t kSwitch32 = 0x80;  // power register: Vcc to socket pin 32
+constexpr uint8_t kVppSwitch = 0x10;  // power register
+constexpr uint32_t kLogicHigh = 2000;  // a pin at or above this reads high
+
+}  // namespace
+
+int SocketPin(int package, int chipPin) { return chipPin + (32 - package) / 2; }
+
+bool SocketPinHigh(const SocketLines& lines, int socketPin) {
+  if (socketPin >= 5 && socketPin <= 12) return Bit(lines.LowRegister, 12 - socketPin);
+  switch (socketPin) {
+    case 1: return Bit(lines.TopRegister, 3);
+    case 2: return Bit(lines.TopRegister, 0);
+    case 3: return Bit(lines.HighRegister, 7);
+    case 4: return Bit(lines.HighRegister, 4);
+    case 22: return Bit(lines.LineRegister, 6);
+    case 23: return Bit(lines.HighRegister, 2);
+    case 24: return Bit(lines.LineRegister, 7);
+    case 25: return Bit(lines.HighRegister, 3);
+    case 26: return Bit(lines.HighRegister, 1);
+    case 27: return Bit(lines.HighRegister, 0);
+    case 28: return Bit(lines.HighRegister, 5);
+    case 29: return Bit(lines.HighRegister, 6);
+    case 30: return Bit(lines.TopRegister, 1);
+    case 31: return Bit(lines.TopRegister, 6);
+    default: return false;  // data, ground and supply pins
+  }
+}
+
+ChipPins ReadChipPins(const SocketLines& lines, const ChipModel& model) {
+  const PinTable table = PinsOf(model.Pins);
+  const int package = model.Package;
+  ChipPins pins;
+  const int addressLines = AddressLines(model.Size) < table.AddressCount ? AddressLines(model.Size) : table.AddressCount;
+  for (int line = 0; line < addressLines; ++line) {
+    if (SocketPinHigh(lines, SocketPin(package, table.Address[line]))) pins.Address |= 1u << line;
+  }
+
+  const bool supplyUp = lines.VccMillivolts > 0;
+  const bool on24 = (lines.TopRegister & kSwitch24) != 0;
+  const bool on28 = (lines.TopRegister & kSwitch28) != 0;
+  const bool on32 = (lines.PowerRegister & kSwitch32) != 0;
+  if (package == 24) {
+    pins.OwnSwitch = on24;
+    pins.WrongSwitch = supplyUp && (on28 || on32);
+  } else if (package == 28) {
+    pins.OwnSwitch = on28;
+    pins.WrongSwitch = supplyUp && (on24 || on32);
+  } else {
+    // Top bit 6 is this package's /WE line, not a supply.
+    pins.OwnSwitch = on32;
+    pins.WrongSwitch = supplyUp && on28;
+  }
+  pins.Vcc = pins.OwnSwitch ? lines.VccMillivolts : 0;
+  pins.Vpp = (lines.PowerRegister & kVppSwitch) != 0 ? lines.VppMillivolts : 0;
+
+  const ControlPins& control = table.Control;
+  pins.ChipEnableLow = !SocketPinHigh(lines, SocketPin(package, control.ChipEnable));
+  const bool vppLiftsOe = control.VppOnOutputEnable && pins.Vpp >= kLogicHigh;
+  pins.OutputEnableLow = !vppLiftsOe && !SocketPinHigh(lines, SocketPin(package, control.OutputEnable));
+  pins.WriteEnableLow = control.WriteEnable != 0 && !SocketPinHigh(lines, SocketPin(package, control.WriteEnable));
+  return pins;
+}
