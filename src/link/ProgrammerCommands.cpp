@@ -94,10 +94,17 @@ void CloseSupplySwitch(Session& session) {
 }
 
 // Address 0 with both caches primed so that registers 6, 2 and 0 are sent.
+// A 32-pin chip's write-enable line lies in register 0, which the power-down
+// left at 0: it goes out inactive with the address, or the first chip enable
+// would start a write cycle.
 void ResetAddress(Session& session) {
   session.files.ChipAddress = 0;
   session.link.CachedAddressHigh = 1;
   session.link.CachedAddressTop = 1;
+  if (const PackageWiring* wiring = WiringOf(session.device.Package);
+      wiring != nullptr && wiring->WriteEnable.Code == kCodeTopAddress) {
+    session.link.*wiring->WriteEnable.Shadow |= wiring->WriteEnable.Mask;
+  }
 }
 
 void LinesInactive(Session& session) {
@@ -125,7 +132,10 @@ uint8_t MapHighAddress(int package, uint32_t memorySize, uint8_t high) {
   if (wiring->Line14MovedAtSize != 0 && memorySize == wiring->Line14MovedAtSize) {
     mapped = static_cast<uint8_t>((mapped & 0x7F) | ((mapped & 0x40) << 1));
   }
-  if (wiring->WriteEnable.Code == kCodeHighAddress) mapped |= wiring->WriteEnable.Mask;  // inactive
+  // A 28-pin chip above 32 KB (a 27C512) has no write-enable pin: the
+  // package's write-enable line is its address line 14 and must follow it.
+  const bool lineIsAddress = package == 28 && memorySize > 32768;
+  if (wiring->WriteEnable.Code == kCodeHighAddress && !lineIsAddress) mapped |= wiring->WriteEnable.Mask;  // inactive
   return mapped;
 }
 

@@ -60,6 +60,10 @@ TEST_F(ProgrammerCommandsTest, AddressMappingByPackageAndSize) {
       {"128 KB top 1", 32, 131072, 0x10000, 0x00, {{6, 0x00}, {2, 0x00}, {0, 0x0F}}},
       {"128 KB top 0", 32, 131072, 0x00000, 0x00, {{6, 0x00}, {2, 0x00}, {0, 0x0E}}},
       {"64 KB", 32, 65536, 0x0FEDC, 0x00, {{6, 0xDC}, {2, 0xFE}, {0, 0x0F}}},
+      // A 28-pin 64 KB chip has no write enable: the line carries address 14.
+      {"28 pins 64 KB at 0", 28, 65536, 0x0000, 0x00, {{6, 0x00}, {2, 0x00}, {0, 0x0F}}},
+      {"28 pins 64 KB line 14", 28, 65536, 0x4000, 0x00, {{6, 0x00}, {2, 0x40}, {0, 0x0F}}},
+      {"28 pins 64 KB line 15", 28, 65536, 0xBFFF, 0x00, {{6, 0xFF}, {2, 0xBF}, {0, 0x0F}}},
       // The upper half of register 0 (switches, 32-pin write enable) is kept.
       {"28 pins supply kept", 28, 8192, 0x0000, 0x80, {{6, 0x00}, {2, 0xE0}, {0, 0x8F}}},
       {"32 pins write enable kept", 32, 131072, 0x00000, 0x4B, {{6, 0x00}, {2, 0x00}, {0, 0x4E}}},
@@ -193,8 +197,10 @@ TEST_F(ProgrammerCommandsTest, PowerUpAfterEnterIdleFor32PinChip) {
   EnterIdle(session);
   box.ClearTrace();
   PowerUp(session);
+  // Register 0 goes out with the write enable (bit 6) inactive, so that the
+  // first chip enable starts no write cycle.
   const Trace expected = Trace{{8, 0x00}} + VoltageShift(100, 0, 0x00) + Settle(0x00) + Trace{{8, 0x80}} +
-                         Settle(0x00) + Trace{{6, 0x00}, {2, 0x00}, {0, 0x0E}, {4, 0x40}, {4, 0xC0}};
+                         Settle(0x00) + Trace{{6, 0x00}, {2, 0x00}, {0, 0x4E}, {4, 0x40}, {4, 0xC0}};
   EXPECT_EQ(box.Trace(), expected);
   EXPECT_TRUE(box.SupplySwitch32());
   EXPECT_FALSE(box.SupplySwitch28());
@@ -209,7 +215,8 @@ TEST_F(ProgrammerCommandsTest, EachPackageClosesItsOwnSupplySwitch) {
     uint8_t reg0;
     uint8_t reg8;
   };
-  const Case cases[] = {{24, 0x4F, 0x00}, {28, 0x8F, 0x00}, {32, 0x0F, 0x80}, {0, 0x0F, 0x00}};
+  // A 32-pin chip also gets its write enable (register 0 bit 6) inactive.
+  const Case cases[] = {{24, 0x4F, 0x00}, {28, 0x8F, 0x00}, {32, 0x4F, 0x80}, {0, 0x0F, 0x00}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.package);
     UseChip(c.package, 8192);
