@@ -20,42 +20,42 @@ enum class Kind { kStatic, kProgress, kButton, kDefaultButton, kEdit, kCombo, kP
 // The window's controls in dialog units (x, y, width, height). Id 0 marks the
 // two controls without an id. The group box comes before its check boxes so
 // that they lie above it.
-struct ControlSpec {
+struct ControlLayout {
   int Id;
   Kind What;
   const char* Text;
   int X, Y, Width, Height;
 };
 constexpr std::array kControls = {
-    ControlSpec{0, Kind::kPicture, "socket", 7, 7, 43, 36},
-    ControlSpec{1014, Kind::kStatic, "Warte auf Eingaben", 56, 7, 201, 11},
-    ControlSpec{1019, Kind::kProgress, "", 56, 21, 150, 9},
-    ControlSpec{1015, Kind::kButton, "Abbrechen", 211, 18, 46, 14},
-    ControlSpec{1000, Kind::kButton, "Leertest", 56, 36, 48, 15},
-    ControlSpec{1001, Kind::kButton, "Auslesen", 107, 36, 48, 15},
-    ControlSpec{1002, Kind::kDefaultButton, "Brennen", 158, 36, 48, 15},
-    ControlSpec{1003, Kind::kButton, "Prüfen", 209, 36, 48, 15},
-    ControlSpec{1004, Kind::kCombo, "", 7, 57, 122, 12},
-    ControlSpec{1011, Kind::kCombo, "", 7, 72, 122, 12},
-    ControlSpec{1005, Kind::kEdit, "", 135, 57, 122, 12},
-    ControlSpec{1006, Kind::kButton, "Neue Datei", 135, 71, 50, 14},
-    ControlSpec{1007, Kind::kButton, "Prefs", 188, 71, 33, 14},
-    ControlSpec{1010, Kind::kButton, "Daten", 224, 71, 33, 14},
-    ControlSpec{0, Kind::kGroup, "Optionen", 7, 90, 250, 50},
-    ControlSpec{1012, Kind::kCheck, "Baustein prüfen", 14, 101, 115, 10},
-    ControlSpec{1009, Kind::kCheck, "Baustein löschen", 14, 113, 115, 10},
-    ControlSpec{1008, Kind::kCheck, "Schreibschutz", 14, 125, 115, 10},
-    ControlSpec{1013, Kind::kCheck, "Leerzellen speichern", 136, 101, 115, 10},
-    ControlSpec{1022, Kind::kCheck, "Checksumme prüfen", 136, 113, 115, 10},
-    ControlSpec{1016, Kind::kCheck, "PageWrite", 136, 125, 115, 10},
+    ControlLayout{0, Kind::kPicture, "socket", 7, 7, 43, 36},
+    ControlLayout{1014, Kind::kStatic, "Warte auf Eingaben", 56, 7, 201, 11},
+    ControlLayout{1019, Kind::kProgress, "", 56, 21, 150, 9},
+    ControlLayout{1015, Kind::kButton, "Abbrechen", 211, 18, 46, 14},
+    ControlLayout{1000, Kind::kButton, "Leertest", 56, 36, 48, 15},
+    ControlLayout{1001, Kind::kButton, "Auslesen", 107, 36, 48, 15},
+    ControlLayout{1002, Kind::kDefaultButton, "Brennen", 158, 36, 48, 15},
+    ControlLayout{1003, Kind::kButton, "Prüfen", 209, 36, 48, 15},
+    ControlLayout{1004, Kind::kCombo, "", 7, 57, 122, 12},
+    ControlLayout{1011, Kind::kCombo, "", 7, 72, 122, 12},
+    ControlLayout{1005, Kind::kEdit, "", 135, 57, 122, 12},
+    ControlLayout{1006, Kind::kButton, "Neue Datei", 135, 71, 50, 14},
+    ControlLayout{1007, Kind::kButton, "Prefs", 188, 71, 33, 14},
+    ControlLayout{1010, Kind::kButton, "Daten", 224, 71, 33, 14},
+    ControlLayout{0, Kind::kGroup, "Optionen", 7, 90, 250, 50},
+    ControlLayout{1012, Kind::kCheck, "Baustein prüfen", 14, 101, 115, 10},
+    ControlLayout{1009, Kind::kCheck, "Baustein löschen", 14, 113, 115, 10},
+    ControlLayout{1008, Kind::kCheck, "Schreibschutz", 14, 125, 115, 10},
+    ControlLayout{1013, Kind::kCheck, "Leerzellen speichern", 136, 101, 115, 10},
+    ControlLayout{1022, Kind::kCheck, "Checksumme prüfen", 136, 113, 115, 10},
+    ControlLayout{1016, Kind::kCheck, "PageWrite", 136, 125, 115, 10},
 };
 
 constexpr int kWindowWidth = 264;
 constexpr int kWindowHeight = 146;
 
-QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
-  const QString text = QString::fromUtf8(spec.Text);
-  switch (spec.What) {
+QWidget* MakeWidget(const ControlLayout& layout, QWidget* parent) {
+  const QString text = QString::fromUtf8(layout.Text);
+  switch (layout.What) {
     case Kind::kStatic: {
       auto* label = new QLabel(text, parent);
       label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -72,7 +72,7 @@ QWidget* MakeWidget(const ControlSpec& spec, QWidget* parent) {
     case Kind::kButton:
     case Kind::kDefaultButton: {
       auto* button = new QPushButton(text, parent);
-      button->setDefault(spec.What == Kind::kDefaultButton);
+      button->setDefault(layout.What == Kind::kDefaultButton);
       return button;
     }
     case Kind::kEdit: {
@@ -108,21 +108,21 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
 
 void MainWindow::CreateControls() {
   const DialogUnits units(font());
-  for (const ControlSpec& spec : kControls) {
-    QWidget* widget = MakeWidget(spec, this);
-    QRect where = units.Rect(spec.X, spec.Y, spec.Width, spec.Height);
-    if (spec.What == Kind::kPicture) {
+  for (const ControlLayout& layout : kControls) {
+    QWidget* widget = MakeWidget(layout, this);
+    QRect where = units.Rect(layout.X, layout.Y, layout.Width, layout.Height);
+    if (layout.What == Kind::kPicture) {
       where.setSize(widget->sizeHint());
-    } else if (spec.What == Kind::kCombo || spec.What == Kind::kEdit) {
+    } else if (layout.What == Kind::kCombo || layout.What == Kind::kEdit) {
       where.setHeight(widget->sizeHint().height());
     }
     widget->setGeometry(where);
-    if (spec.Id == 0) {
-      widget->setObjectName(spec.What == Kind::kPicture ? QStringLiteral("picture132") : QStringLiteral("groupOptions"));
+    if (layout.Id == 0) {
+      widget->setObjectName(layout.What == Kind::kPicture ? QStringLiteral("picture132") : QStringLiteral("groupOptions"));
       continue;
     }
-    const auto id = static_cast<ControlId>(spec.Id);
-    widget->setObjectName(QStringLiteral("control%1").arg(spec.Id));
+    const auto id = static_cast<ControlId>(layout.Id);
+    widget->setObjectName(QStringLiteral("control%1").arg(layout.Id));
     controls_[id] = widget;
     Connect(id, widget);
   }
