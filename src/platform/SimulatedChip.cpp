@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Session.h"
+#include "platform/PathParts.h"
 #include "sim/ModelChip.h"
 #include "sim/ProgrammerBox.h"
 
@@ -46,18 +47,13 @@ PinOut PinsFor(int package, uint32_t size) {
   return PinOut::kJedec32;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::unique_ptr<ModelChip> MakeChip(const Session& session, const ChipModel& model) {
   const BoxConfig& config = session.link.SimulatedBox->Config();
   ChipOptions options;
   options.Fault = config.Fault;
   options.ImagePath = config.Image;
   if (!options.ImagePath.empty() && options.ImagePath.front() != '/') {
-    options.ImagePath = DirectoryOf(session.settings.IniPath) + options.ImagePath;
+    options.ImagePath = SplitPath(session.settings.IniPath).DriveAndDirectory() + options.ImagePath;
   }
   return std::make_unique<ModelChip>(model, options);
 }

@@ -6,6 +6,7 @@
 #include "app/Format.h"
 #include "app/Notices.h"
 #include "app/Session.h"
+#include "platform/PathParts.h"
 #include "settings/IniFile.h"
 
 namespace {
@@ -19,11 +20,6 @@ std::optional<bool> ParseEnabled(const std::string& text) {
 std::string PortText(uint16_t port) { return Formatted("%X", port); }
 
 std::string SpeedText(BoxSpeed speed) { return speed == BoxSpeed::kReal ? "real" : "fast"; }
-
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // Reads one key: parse turns the text into the value, shown turns a value
 // back into text for the notice.
@@ -55,6 +51,6 @@ SimulatorSettings LoadSimulatorSettings(Session& session) {
   ReadKey(session, ini, "Fault", box.Fault, ParseBoxFault, FaultText);
   ReadKey(session, ini, "Speed", box.Speed, ParseBoxSpeed, SpeedText);
 
-  if (box.Image.front() != '/') box.Image = DirectoryOf(session.settings.IniPath) + box.Image;
+  if (box.Image.front() != '/') box.Image = SplitPath(session.settings.IniPath).DriveAndDirectory() + box.Image;
   return simulator;
 }
