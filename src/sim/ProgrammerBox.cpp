@@ -75,7 +75,13 @@ void ProgrammerBox::Pass(uint64_t microseconds) {
     return;
   }
   const auto due = start_ + std::chrono::microseconds(clock_);
-  if (due - now > kPacingSlack) std::this_thread::sleep_until(due);
+  if (due - now > kPacingSlack) {
+    std::this_thread::sleep_until(due);
+  } else if (now - due > kPacingSlack) {
+    // The PC left the box idle: that time is not owed, or the next command
+    // would run unpaced until the clock caught up with it.
+    start_ = now - std::chrono::microseconds(clock_);
+  }
 }
 
 void ProgrammerBox::CheckUnplugAfter() {

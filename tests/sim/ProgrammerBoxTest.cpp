@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <optional>
 
 namespace {
@@ -243,6 +244,24 @@ TEST(ProgrammerBoxTest, RealSpeedKeepsPaceWithTheSimulatedClock) {
   // 40 ms of box time may not pass in less wall time than the pacing slack allows.
   EXPECT_GE(box.ClockMicroseconds(), 40000u);
   EXPECT_GE(elapsed, std::chrono::microseconds(box.ClockMicroseconds()) - std::chrono::milliseconds(3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgrammerBoxTest, RealSpeedOwesNothingForIdleTime) {
+  BoxConfig config;
+  config.Speed = BoxSpeed::kReal;
+  config.TickMicroseconds = 2000;
+  ProgrammerBox box(config);
+  Write(box, 4, 0x20);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));  // the user reads a notice
+  const auto start = std::chrono::steady_clock::now();
+  const uint64_t clockBefore = box.ClockMicroseconds();
+  for (int tick = 0; tick < 20; ++tick) Write(box, 4, 0x20);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::microseconds(box.ClockMicroseconds() - clockBefore) - std::chrono::milliseconds(3));
 }
 
 }  // namespace
