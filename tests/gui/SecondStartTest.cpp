@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 
 #include "app/CompanionWindow.h"
+#include "gui/GuiTestSupport.h"
 #include "platform/WindowMarker.h"
 #include "support/TempDir.h"
 
@@ -55,6 +56,8 @@ TEST(SecondStartTest, EndsAtOnceAndSilentlyWhileAnOperationRuns) {
 TEST(SecondStartTest, AnIdleFirstInstanceDoesNotRefuse) {
   TempDir dir;
   const Environment environment = dir.MakeEnvironment();
+  // The simulated box behind the port: the started program touches no real port.
+  WriteQuietStart(dir, "");
   WindowMarker first;
   ASSERT_TRUE(first.Hold(environment.MarkerDirectory, "ZEVode V1.46"));
   const Started second = StartProgram(dir, 1500);
