@@ -208,3 +208,29 @@ TEST_F(MainWindowTest, CompanionWindowCarriesTheBusyTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, LeertestFromTheButtonRunsOnTheSimulatedChip) {
+  Start("[Hardware]\nMessageBeap=0\n");
+  ui.Window().show();
+  std::vector<std::string> seen;
+  bool busyDuringRun = false;
+  AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) {
+    seen.push_back(text);
+    busyDuringRun = ui.Companion() != nullptr && !Find<QPushButton>(1002)->isEnabled();
+    AnswerNextBox(QStringLiteral("OK"), [&](const std::string& last) { seen.push_back(last); });
+  });
+  Find<QPushButton>(1000)->click();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].substr(0, 20), "*** AT28C256 ***\n\n**");
+  EXPECT_EQ(seen[1], "Baustein ist leer");
+  EXPECT_TRUE(busyDuringRun);
+  EXPECT_EQ(ui.Companion(), nullptr);
+  EXPECT_TRUE(Find<QPushButton>(1002)->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(1015)->isEnabled());
+  EXPECT_EQ(Find<QLabel>(1014)->text().toStdString(), "Warte auf Eingaben");
+  EXPECT_EQ(Find<QProgressBar>(1019)->value(), 0);
+}
+
+}  // namespace
