@@ -31,8 +31,11 @@ std::string Reason(PpdevResult result, const std::string& device) {
   return Formatted("'%s' kann nicht benutzt werden.", device.c_str());
 }
 
-void UseSimulatedBox(Session& session, const BoxConfig& config) {
-  auto box = std::make_unique<ProgrammerBox>(config);
+void UseSimulatedBox(Session& session, BoxConfig config) {
+  // The exchange trace is for tests; a running program would only grow it
+  // with every exchange.
+  config.KeepTrace = false;
+  auto box = std::make_unique<ProgrammerBox>(std::move(config));
   session.link.SimulatedBox = box.get();
   session.link.Port = std::move(box);
 }

@@ -147,6 +147,7 @@ TEST_F(PortAccessTest, StartUpWithTheSimulatorFindsTheBoxWithoutANotice) {
   EXPECT_FALSE(session.DemoMode);
   ASSERT_NE(Box(), nullptr);
   EXPECT_EQ(Box()->Exchanges(), 18u);  // one detection
+  EXPECT_TRUE(Box()->Trace().empty());  // the running program keeps no trace
 }
 
 TEST_F(PortAccessTest, StartUpWithAnUnpluggedSimulatorEndsInDemoMode) {
