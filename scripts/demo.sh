@@ -5,7 +5,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-cmake --preset release -S "$top" >/dev/null
+cd "$top"
+cmake --preset release >/dev/null
 cmake --build --preset release -j2
 mkdir -p "$top/demo"
 [ -f "$top/demo/KORVEX.INI" ] || cp "$top/data/KORVEX.INI" "$top/demo/KORVEX.INI"

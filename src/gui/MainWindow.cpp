@@ -175,6 +175,9 @@ void MainWindow::changeEvent(QEvent* event) {
     controller_->OnSize(MainDialog::SizeKind::kMaximised);
   } else {
     controller_->OnSize(MainDialog::SizeKind::kRestored);
+    // X11 leaves a minimised window where it was, so restoring it brings no
+    // move notification; tell the controller where the window is again.
+    controller_->OnMove(geometry().x(), geometry().y());
   }
 }
 

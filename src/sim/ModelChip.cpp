@@ -6,6 +6,10 @@
 
 namespace {
 
+// How long a byte-write chip waits for the next byte of a command sequence
+// (the JEDEC sequences allow 150 us between their bytes).
+constexpr uint32_t kByteCommandWindow = 150;
+
 constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
 constexpr uint8_t kDq7 = 0x80;
 constexpr uint8_t kDq6 = 0x40;
@@ -127,7 +131,10 @@ uint64_t ModelChip::Stretched(uint32_t duration) const {
 
 // Lets the chip's own timers run up to now.
 void ModelChip::Advance(uint64_t now) {
-  if (commandCount_ > 0 && model_.LoadWindow > 0 && now > lastCommandTime_ + model_.LoadWindow) {
+  // A byte-write chip has no load window, but a byte held as the possible
+  // start of a command sequence must still be written when nothing follows.
+  const uint32_t commandWindow = model_.LoadWindow > 0 ? model_.LoadWindow : kByteCommandWindow;
+  if (commandCount_ > 0 && now > lastCommandTime_ + commandWindow) {
     FlushCommands(lastCommandTime_);
   }
   if (phase_ == Phase::kLoading && now >= lastByteTime_ + model_.LoadWindow) {

@@ -234,3 +234,20 @@ TEST_F(MainWindowTest, LeertestFromTheButtonRunsOnTheSimulatedChip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, RestoringAMinimisedWindowKeepsItsPlace) {
+  Start();
+  ui.Window().show();
+  ui.Window().move(300, 200);
+  QApplication::processEvents();
+  const QPoint placed = ui.Window().geometry().topLeft();
+  ASSERT_EQ(session.settings.XKoord, placed.x());
+  ui.Window().setWindowState(Qt::WindowMinimized);
+  ui.Window().setWindowState(Qt::WindowNoState);
+  EXPECT_EQ(session.settings.XKoord, placed.x());
+  EXPECT_EQ(session.settings.YKoord, placed.y());
+}
+
+}  // namespace

@@ -620,3 +620,28 @@ TEST(ModelChipTest, AWriteBegunByChipEnableLatchesTheAddressAtItsFall) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chip built from a library line may write bytes singly and still know the
+// command sequences: a lone first command byte is an ordinary write.
+TEST(ModelChipTest, AByteWriteChipWithCommandsWritesALoneCommandByte) {
+  ChipModel model = Model("AT28C16");
+  model.UnlockA = 0x555;
+  model.UnlockB = 0x2AA;
+  ProgrammerBox box;
+  SocketDriver drive(box, model.Package, model.Size);
+  auto owned = std::make_unique<ModelChip>(model);
+  ModelChip* chip = owned.get();
+  chip->SetContents(std::vector<uint8_t>(model.Size, 0xCC));
+  box.InsertChip(std::move(owned));
+  drive.PowerUp();
+  drive.CommandWrite(0x555, 0xAA);
+  drive.Wait(2000);
+  EXPECT_EQ(drive.ReadAt(0x555), 0xAA);
+  drive.PowerDown();
+  EXPECT_EQ(chip->Contents()[0x555], 0xAA);
+  EXPECT_TRUE(chip->Violations().empty());
+}
+
+}  // namespace
