@@ -43,23 +43,34 @@ void BM_FormatHex(benchmark::State& state) {
   SetLabel(state, format);
 }
 
-// The bench image written in format as the current data file.
-void WriteBenchHexFile(Session& session, int format, const std::string& directory) {
-  MemoryLineSink sink;
-  WriteHexFile(session, format, sink, BenchImage(kBenchImageSize));
-  session.settings.LastFilePath = directory + "image.hex";
-  FileHandle file(std::fopen(session.settings.LastFilePath.c_str(), "w"));
-  std::fwrite(sink.Text().data(), 1, sink.Text().size(), file.get());
-}
+// A session whose current data file is the bench image written in one
+// dialect, in a directory of its own that goes with it.
+class BenchHexFile {
+ public:
+  explicit BenchHexFile(int format) : directory_(BenchDirectory()) {
+    PrepareBenchSession(session, directory_, kBenchImageSize);
+    MemoryLineSink sink;
+    WriteHexFile(session, format, sink, BenchImage(kBenchImageSize));
+    session.settings.LastFilePath = directory_ + "image.hex";
+    FileHandle file(std::fopen(session.settings.LastFilePath.c_str(), "w"));
+    std::fwrite(sink.Text().data(), 1, sink.Text().size(), file.get());
+  }
+  ~BenchHexFile() { std::filesystem::remove_all(directory_); }
+  BenchHexFile(const BenchHexFile&) = delete;
+  BenchHexFile& operator=(const BenchHexFile&) = delete;
+
+  QuietUi ui;
+  Session session{ui};
+
+ private:
+  std::string directory_;
+};
 
 // One pass of the reader over the file, as the verify reads it.
 void BM_ReadHex(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
-  QuietUi ui;
-  Session session(ui);
-  const std::string directory = BenchDirectory();
-  PrepareBenchSession(session, directory, kBenchImageSize);
-  WriteBenchHexFile(session, format, directory);
+  BenchHexFile bench(format);
+  Session& session = bench.session;
   for (auto _ : state) {
     session.files.InputFile = OpenStream(session.settings.LastFilePath, "r");
     StartHexPass(session);
@@ -72,18 +83,14 @@ void BM_ReadHex(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBenchImageSize);
   SetLabel(state, format);
-  std::filesystem::remove_all(directory);
 }
 
 // Detection with its counting pass, then the ChipBuffer built from the file:
 // everything programming does with a HEX file before the chip.
 void BM_DetectAndFillChipBuffer(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
-  QuietUi ui;
-  Session session(ui);
-  const std::string directory = BenchDirectory();
-  PrepareBenchSession(session, directory, kBenchImageSize);
-  WriteBenchHexFile(session, format, directory);
+  BenchHexFile bench(format);
+  Session& session = bench.session;
   for (auto _ : state) {
     const int detected = DetectFormat(session);
     if (PrepareChipBuffer(session, detected) != kOk) state.SkipWithError("fill failed");
@@ -91,7 +98,6 @@ void BM_DetectAndFillChipBuffer(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBenchImageSize);
   SetLabel(state, format);
-  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "devices/DeviceLibrary.h"
 #include "devices/DeviceSelection.h"
 #include "support/ScriptedUi.h"
+#include "support/ShippedData.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class ShippedLibraryTest : public ::testing::Test {
  protected:
   ShippedLibraryTest() {
     // The library is looked up beside the settings file.
-    session.settings.IniPath = std::string(ZEVODE_SOURCE_DIR) + "/data/KORVEX.INI";
+    session.settings.IniPath = ShippedDataPath("KORVEX.INI");
     session.settings.TimeBaseKorr = 85;
   }
 

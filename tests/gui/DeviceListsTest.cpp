@@ -2,24 +2,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <fstream>
-#include <sstream>
 
 #include "app/MainDialog.h"
 #include "app/Session.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUi.h"
+#include "support/ShippedData.h"
 #include "support/TempDir.h"
 
 namespace {
-
-std::string ShippedLibrary() {
-  std::ifstream in(std::string(ZEVODE_SOURCE_DIR) + "/data/EEP_LIST.CSV", std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 QStringList Items(QComboBox* combo) {
   QStringList items;
@@ -50,7 +42,7 @@ struct WindowRun {
 TEST(DeviceListsTest, ListsShowTheShippedLibraryAndTheChoiceSurvivesARestart) {
   TempDir dir;
   dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n[Simulator]\nEnabled=1\n");
-  dir.Write("EEP_LIST.CSV", ShippedLibrary());
+  dir.Write("EEP_LIST.CSV", ReadWholeFile(ShippedDataPath("EEP_LIST.CSV")));
   {
     WindowRun run(dir);
     EXPECT_EQ(Items(run.Combo(1004)), (QStringList{"Atmel", "Catalyst", "Microchip", "SST", "STMicroelectronics",

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "LinkFixture.h"
 #include "app/CommandFrame.h"
@@ -12,19 +10,13 @@
 #include "link/LinkCommandScope.h"
 #include "link/ProgrammerCommands.h"
 #include "sim/ModelChip.h"
+#include "support/ShippedData.h"
 
 // The programmer commands against the simulated box with the datasheet chip
 // models: the two are written independently, so agreement here shows that
 // the address mapping, the power sequences and the chips fit together.
 
 namespace {
-
-std::string ShippedLibrary() {
-  std::ifstream in(std::string(ZEVODE_SOURCE_DIR) + "/data/EEP_LIST.CSV", std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // A telltale pattern that differs within every 256-byte page and between pages.
 uint8_t Pattern(uint32_t address) {
@@ -40,7 +32,7 @@ void ExpectPoweredDown(const ProgrammerBox& box) {
 class ShippedChipsTest : public LinkFixture {};
 
 TEST_F(ShippedChipsTest, EveryChipWithADatasheetModelReadsBackWhatTheModelHolds) {
-  dir.Write("EEP_LIST.CSV", ShippedLibrary());
+  dir.Write("EEP_LIST.CSV", ReadWholeFile(ShippedDataPath("EEP_LIST.CSV")));
   ASSERT_EQ(FillManufacturerList(session), 0);
   const std::vector<std::string> manufacturers = ui.ListTexts(ControlId::kManufacturerList);
   int checked = 0;

@@ -1,5 +1,7 @@
 #include "support/TempDir.h"
 
+#include "support/ShippedData.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,12 +27,7 @@ void TempDir::Write(const std::string& name, const std::string& content) const {
   out << content;
 }
 
-std::string TempDir::Read(const std::string& name) const {
-  std::ifstream in(File(name), std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+std::string TempDir::Read(const std::string& name) const { return ReadWholeFile(File(name)); }
 
 bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
 
