@@ -290,10 +290,8 @@ int DeviceLibrary::NextDevice() {
 int LoadSelectedDevice(Session& session) {
   DeviceLibrary library(session);
   if (library.Open() != kOk) return kLibraryError;
-  if (library.SeekManufacturer(session.settings.ManufIndex) != kOk) {
-    library.Close();
-    return kLibraryError;
-  }
+  // Every early return closes the library through its destructor.
+  if (library.SeekManufacturer(session.settings.ManufIndex) != kOk) return kLibraryError;
   // Count the entries exactly as the device list shows them.
   LibraryLine line;
   DeviceRecord scratch;
