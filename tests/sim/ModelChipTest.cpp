@@ -99,10 +99,7 @@ TEST(ModelChipTest, EveryModelReadsBackThroughTheProgrammersMapping) {
     std::vector<uint32_t> addresses = {0, model.Size - 1, 0x5555 & (model.Size - 1)};
     for (uint32_t bit = 1; bit < model.Size; bit <<= 1) addresses.push_back(bit);
     for (const uint32_t address : addresses) {
-      // A 28-pin 64 KB chip has A14 on pin 27, which the mapping holds high
-      // as the write-enable line: its lower 16 KB halves cannot be reached.
-      const uint32_t reached = model.Pins == PinOut::kEprom28 ? address | 0x4000 : address;
-      EXPECT_EQ(rig.drive.ReadAt(address), Pattern(reached)) << std::hex << address;
+      EXPECT_EQ(rig.drive.ReadAt(address), Pattern(address)) << std::hex << address;
     }
     rig.drive.PowerDown();
     EXPECT_TRUE(rig.chip->Violations().empty());
@@ -405,23 +402,23 @@ TEST(ModelChipTest, HighVoltageChipProgramsWithAFixedPulseAndNoPolling) {
   rig.drive.ChipEnable(true);
   rig.drive.Wait(100);
   rig.drive.ChipEnable(false);
-  EXPECT_EQ(rig.chip->Contents()[0xC123], 0x3C);  // A14 stays high on pin 27
+  EXPECT_EQ(rig.chip->Contents()[0x8123], 0x3C);
   EXPECT_FALSE(rig.chip->Busy());
   rig.drive.Put(10, 0xF0);  // programming only clears bits
   rig.drive.ChipEnable(true);
   rig.drive.Wait(100);
   rig.drive.ChipEnable(false);
-  EXPECT_EQ(rig.chip->Contents()[0xC123], 0x30);
+  EXPECT_EQ(rig.chip->Contents()[0x8123], 0x30);
   rig.drive.Put(10, 0x00);  // a pulse shorter than 100 us does not take
   rig.drive.ChipEnable(true);
   rig.drive.ChipEnable(false);
-  EXPECT_EQ(rig.chip->Contents()[0xC123], 0x30);
+  EXPECT_EQ(rig.chip->Contents()[0x8123], 0x30);
   rig.drive.VppSwitch(false);
 
   // Without the programming voltage a write pulse changes nothing.
   rig.drive.CommandWrite(0x8124, 0x00);
   rig.drive.Wait(200);
-  EXPECT_EQ(rig.chip->Contents()[0xC124], 0xFF);
+  EXPECT_EQ(rig.chip->Contents()[0x8124], 0xFF);
   EXPECT_EQ(rig.drive.ReadAt(0x8123), 0x30);
   rig.drive.PowerDown();
   EXPECT_TRUE(rig.chip->Violations().empty());
