@@ -584,6 +584,10 @@ TEST(ModelChipTest, TheModelTableIsConsistent) {
     if (model.Family == ChipFamily::kPageFlash) {
       EXPECT_TRUE(model.FactoryProtected);
     }
+    if (model.Family == ChipFamily::kHighVoltage) {
+      EXPECT_GT(model.ProgramVppMin, 0u);
+      EXPECT_LE(model.ProgramVppMax, model.VppLimit);
+    }
   }
   EXPECT_EQ(FindChipModel("at28c256")->Name, "AT28C256");
   EXPECT_EQ(FindChipModel("AT28C999"), nullptr);
