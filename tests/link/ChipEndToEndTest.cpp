@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-
+#include "ExchangeRecorder.h"
+#include "ExpectedTraces.h"
 #include "LinkFixture.h"
 #include "app/CommandFrame.h"
 #include "app/MainDialog.h"
@@ -139,6 +140,69 @@ TEST_F(BlankCheckCommandTest, NamedModelStaysWhateverTheSelection) {
   // lines repeat, and the erased chip still reads blank.
   EXPECT_EQ(Chip().Model().Name, "AT28C64");
   EXPECT_EQ(ui.Notices().back(), "Baustein ist leer");
+}
+
+// A dead link frees the window: "Leertest" through the command frame, the
+// box paced as a real port (1 us per port access) and unplugged while the
+// chip is read. The first time-out waits its full TimeOut; everything after
+// it (the end of reading and the whole power-down, each exchange still
+// made) takes well under a second, and the user hears of it once.
+class DeadLinkTest : public LinkFixture {
+ protected:
+  DeadLinkTest() {
+    dir.Write("EEP_LIST.CSV", ":Atmel;Y\nAT28C16;DIP24;12000;5000;1000;10000;2048;1;0;0;Y\n");
+    session.settings.ManufIndex = 0;
+    session.settings.DeviceIndex = 0;
+    session.settings.TimeOut = 100000;  // a tenth of a second per full wait
+  }
+  void RunBlankCheck() { RunCommand(session, BlankCheck, 0); }
+};
+
+TEST_F(DeadLinkTest, AfterATimeOutTheCommandEndsWithinASecondWithThePowerDownAttempted) {
+  // Where the fifth bar step falls, counted on a healthy box.
+  ProgrammerBox& healthy = PlugBox();
+  uint64_t exchangesAtFifthStep = 0;
+  int pumps = 0;
+  ui.onPump = [&] {
+    if (++pumps == 5) exchangesAtFifthStep = healthy.Exchanges();
+  };
+  RunBlankCheck();
+  ASSERT_EQ(ui.Notices().back(), kChipIsBlank);
+  ASSERT_GT(exchangesAtFifthStep, 0u);
+
+  BoxConfig config;
+  config.Speed = BoxSpeed::kReal;
+  config.AccessMicroseconds = 1;
+  config.KeepTrace = false;
+  config.Fault = *ParseBoxFault("unplug-after=" + std::to_string(exchangesAtFifthStep));
+  ProgrammerBox& dying = PlugBox(config);
+  auto recorder = std::make_unique<ExchangeRecorder>(std::move(session.link.Port), 0x378);
+  ExchangeRecorder& attempts = *recorder;
+  session.link.Port = std::move(recorder);
+  uint64_t timeOutAt = 0;
+  ui.onMessageBox = [&](const std::string& text) {
+    if (text == kTimeOutMessage) timeOutAt = dying.ClockMicroseconds();
+  };
+  ui.onPump = nullptr;
+  ui.calls.clear();
+
+  RunBlankCheck();
+
+  ASSERT_TRUE(dying.Unplugged());
+  ASSERT_GT(timeOutAt, 0u);
+  const uint64_t afterTimeOut = dying.ClockMicroseconds() - timeOutAt;
+  RecordProperty("microseconds_after_time_out", std::to_string(afterTimeOut));
+  EXPECT_LT(afterTimeOut, 1000000u);
+  EXPECT_EQ(ui.Notices().size(), 2u);
+  EXPECT_EQ(ui.Notices().back(), kTimeOutMessage);
+  // The whole power-down was sent; its settling wait gives up at its first tick.
+  const Trace powerDown = VoltageShift(100, 0, 0xC0) +
+                          Trace{{8, 0x00}, {8, 0x00}, {0, 0x00}, {6, 0x00}, {2, 0x00}, {10, 0x00}} +
+                          VoltageShift(0, 0, 0xC0) + Trace{{4, 0x00}, {4, 0x20}};
+  ASSERT_GE(attempts.attempted.size(), powerDown.size());
+  EXPECT_EQ(Trace(attempts.attempted.end() - static_cast<long>(powerDown.size()), attempts.attempted.end()),
+            powerDown);
+  EXPECT_EQ(ui.texts[ControlId::kStatusLine], "Warte auf Eingaben");
 }
 
 }  // namespace
