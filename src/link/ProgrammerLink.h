@@ -39,6 +39,12 @@ struct ProgrammerLink {
   // which every restore goes back to.
   int NormalPriority = 0;
   bool NormalPriorityKnown = false;
+  // What a raise changed beyond the nice value, for the restore: the
+  // scheduling class it left, and whether it locked the memory.
+  bool RealTimeRaised = false;
+  int NormalPolicy = 0;
+  int NormalRealTimePriority = 0;
+  bool MemoryLocked = false;
 };
 
 // Register codes as written to the control port (register number times two).
