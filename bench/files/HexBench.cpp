@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <string>
 
-#include "QuietUi.h"
-#include "app/StatusCode.h"
+#include "QuietFeedback.h"
+#include "base/StatusCode.h"
 #include "files/ChipBuffer.h"
 #include "files/DataFile.h"
 #include "files/HexReader.h"
 #include "HexImage.h"
+
+namespace zevode {
 
 namespace {
 
@@ -29,7 +31,7 @@ void SetLabel(benchmark::State& state, int format) { state.SetLabel(FindHexForma
 
 void BM_FormatHex(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
-  QuietUi ui;
+  QuietFeedback ui;
   Session session(ui);
   PrepareBenchSession(session, "/tmp/", kBenchImageSize);
   const std::vector<uint8_t> image = BenchImage(kBenchImageSize);
@@ -59,7 +61,7 @@ class BenchHexFile {
   BenchHexFile(const BenchHexFile&) = delete;
   BenchHexFile& operator=(const BenchHexFile&) = delete;
 
-  QuietUi ui;
+  QuietFeedback ui;
   Session session{ui};
 
  private:
@@ -105,5 +107,7 @@ void BM_DetectAndFillChipBuffer(benchmark::State& state) {
 BENCHMARK(BM_FormatHex)->DenseRange(2, 9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHex)->DenseRange(2, 9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetectAndFillChipBuffer)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+
+}  // namespace zevode
 
 BENCHMARK_MAIN();

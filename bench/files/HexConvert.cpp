@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "QuietUi.h"
-#include "app/StatusCode.h"
+#include "QuietFeedback.h"
+#include "base/StatusCode.h"
 #include "files/ChipBuffer.h"
 #include "files/HexReader.h"
 #include "HexImage.h"
 
+namespace zevode {
 namespace {
 
 int WriteImage(const char* path) {
@@ -48,9 +49,11 @@ int ReadHex(Session& session, const char* in) {
 }
 
 }  // namespace
+}  // namespace zevode
 
 int main(int argc, char** argv) {
-  QuietUi ui;
+  using namespace zevode;
+  QuietFeedback ui;
   Session session(ui);
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "image" && argc == 3) return WriteImage(argv[2]);

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "files/HexFormat.h"
 #include "files/HexWriter.h"
 #include "files/LineSink.h"
+
+namespace zevode {
 
 inline constexpr uint32_t kBenchImageSize = 512 * 1024;
 
@@ -53,3 +55,5 @@ inline bool WriteHexFile(Session& session, int format, LineSink& sink, const std
   const std::string line = std::string(info.EndRecord) + kLineEnd;
   return sink.Write(line.data(), line.size());
 }
+
+}  // namespace zevode

@@ -3,11 +3,13 @@
 #include <array>
 #include <optional>
 
-#include "app/Notices.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
-#include "link/TimerTicks.h"
-#include "platform/PathParts.h"
+#include "session/Notices.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
+#include "base/TimerTicks.h"
+#include "base/PathParts.h"
+
+namespace zevode {
 
 namespace {
 
@@ -312,3 +314,5 @@ int LoadSelectedDevice(Session& session) {
   library.Close();
   return ParseDeviceLine(session, line, session.device, Reporting::kShowMessages) == kOk ? kOk : kLibraryError;
 }
+
+}  // namespace zevode

@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "devices/DeviceRecord.h"
+#include "base/FileHandle.h"
+#include "session/DeviceRecord.h"
+
+namespace zevode {
 
 struct Session;
 
@@ -79,15 +82,13 @@ class DeviceLibrary {
   bool ReadLine(LibraryLine& line);
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-
   Session& session_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  FileHandle file_;
 };
 
 // Fills the session's DeviceRecord with the chip at DeviceIndex of the
 // device list of the manufacturer at ManufIndex. kOk, or kLibraryError with
 // its message shown. Every chip operation and "Daten" call it first.
 int LoadSelectedDevice(Session& session);
+
+}  // namespace zevode

@@ -5,15 +5,17 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "app/Notices.h"
-#include "app/Progress.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "session/Notices.h"
+#include "session/Progress.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/DataFile.h"
 #include "files/FileErrors.h"
 #include "files/HexReader.h"
 #include "files/SourceSize.h"
-#include "platform/PathParts.h"
+#include "base/PathParts.h"
+
+namespace zevode {
 
 namespace {
 
@@ -146,6 +148,11 @@ int PrepareChipBuffer(Session& session, int format) {
     return kChipBufferWrite;
   }
   const int filled = FillChipBuffer(session, format);
+  files.InputFile.reset();
+  if (filled == kOk && !CloseChecked(files.OutputFile)) {
+    ChipBufferWriteFailed(session, errno);
+    return kChipBufferWrite;
+  }
   files.CloseAll();
   if (filled != kOk) return filled;
   files.InputFile = OpenStream(files.ChipBufferPath, "rb");
@@ -162,3 +169,5 @@ int ReleaseChipBuffer(Session& session, int result) {
   if (session.settings.DeleteTemp > 0 && DeleteChipBuffer(session) != kOk) return kChipBufferDelete;
   return result;
 }
+
+}  // namespace zevode

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace zevode {
+
 struct Session;
 
 // The ChipBuffer: a binary image of the whole chip (MemorySize bytes, 0xFF
@@ -48,3 +50,5 @@ int PrepareChipBuffer(Session& session, int format);
 // InputFile and, when DeleteTemp is set, deletes the ChipBuffer. Returns
 // result, or 20 when the deletion failed.
 int ReleaseChipBuffer(Session& session, int result);
+
+}  // namespace zevode

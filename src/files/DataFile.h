@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "files/FileState.h"
+#include "session/FileState.h"
+
+namespace zevode {
 
 struct Session;
 
@@ -17,3 +19,5 @@ FileHandle OpenStream(const std::string& path, const char* mode);
 // 0 with BlockFill 0. Nothing read because of an error: the file-error
 // notice for the data file and 3.
 int ReadBlock(Session& session, uint32_t n);
+
+}  // namespace zevode

@@ -2,8 +2,10 @@
 
 #include <array>
 
-#include "app/Format.h"
+#include "base/Format.h"
 #include "files/HexChecksum.h"
+
+namespace zevode {
 
 namespace {
 
@@ -52,3 +54,5 @@ std::string ExtendedSegmentRecord(uint32_t address) {
 std::string ExtendedLinearRecord(uint32_t address) {
   return AddressRecord(":02000004%04lX%02X", 4, address >> 16);
 }
+
+}  // namespace zevode

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+namespace zevode {
+
 // The nine data formats. The value is what the setting DataFormat stores; 0
 // names no format (DetectFormat's answer for a file it cannot open).
 enum class HexFormat : int {
@@ -58,3 +60,5 @@ inline constexpr const char* kMosEndRecord = ";0000000000";
 // type 02 names the segment address / 16, type 04 the upper 16 bits.
 std::string ExtendedSegmentRecord(uint32_t address);
 std::string ExtendedLinearRecord(uint32_t address);
+
+}  // namespace zevode

@@ -1,13 +1,15 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Format.h"
-#include "app/Notices.h"
-#include "app/Session.h"
+#include "base/Format.h"
+#include "session/Notices.h"
+#include "session/Session.h"
 #include "files/HexFormat.h"
 #include "files/HexRecordWriters.h"
 #include "files/HexText.h"
 #include "files/HexWriter.h"
+
+namespace zevode {
 
 namespace {
 
@@ -102,3 +104,5 @@ bool FormatLines(Session& session, int format, LineSink& sink, const uint8_t* da
   }
   return false;
 }
+
+}  // namespace zevode

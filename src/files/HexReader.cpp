@@ -4,15 +4,17 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "app/Format.h"
-#include "app/Notices.h"
-#include "app/Progress.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "base/Format.h"
+#include "session/Notices.h"
+#include "session/Progress.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/DataFile.h"
 #include "files/FileErrors.h"
 #include "files/HexFormat.h"
 #include "files/HexRecordReaders.h"
+
+namespace zevode {
 
 namespace {
 
@@ -194,3 +196,5 @@ void RaiseHighestAddress(FileState& files, uint32_t first, uint32_t count) {
   const uint64_t last = std::min<uint64_t>(uint64_t{first} + count - 1, UINT32_MAX);
   files.HighestAddress = std::max(files.HighestAddress, static_cast<uint32_t>(last));
 }
+
+}  // namespace zevode

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace zevode {
+
 struct Session;
 
 // Shown by the passes that use the records (fill, verify) when a pass ends
@@ -23,3 +25,5 @@ int ReadHexRecord(Session& session, int format);
 
 // Resets what a pass counts: LineNumber, BaseOffset, ByteCount, HighestAddress.
 void StartHexPass(Session& session);
+
+}  // namespace zevode

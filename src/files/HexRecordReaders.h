@@ -6,6 +6,8 @@
 
 #include "files/HexText.h"
 
+namespace zevode {
+
 struct Session;
 struct FileState;
 
@@ -38,3 +40,5 @@ uint32_t SumDataBytes(const char* text, uint32_t count);
 // top of the address space cannot wrap round to a small address and slip
 // past the size checks. No bytes, no address.
 void RaiseHighestAddress(FileState& files, uint32_t first, uint32_t count);
+
+}  // namespace zevode

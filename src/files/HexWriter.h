@@ -4,6 +4,8 @@
 
 #include "files/LineSink.h"
 
+namespace zevode {
+
 struct Session;
 
 // The line formatters, one per record family. Each splits count bytes (1 to
@@ -43,3 +45,5 @@ bool FormatLines(Session& session, int format, LineSink& sink, const uint8_t* da
 // none of its own).
 bool FormatHexBlock(Session& session, int format, LineSink& sink, const uint8_t* data, uint32_t address,
                     uint32_t count);
+
+}  // namespace zevode

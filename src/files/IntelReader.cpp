@@ -1,9 +1,11 @@
 // The Intel record family: ":LLAAAATT" + data + CC.
 
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/HexChecksum.h"
 #include "files/HexRecordReaders.h"
+
+namespace zevode {
 
 namespace {
 constexpr uint32_t kData = 0x00;
@@ -52,3 +54,5 @@ int ReadIntelRecord(Session& session) {
   // Start address records (03, 05) and unknown types end the pass.
   return files.BlockFill > 0 ? kOk : kFileError;
 }
+
+}  // namespace zevode

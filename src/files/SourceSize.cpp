@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "app/Notices.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "session/Notices.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/DataFile.h"
 #include "files/FileErrors.h"
+
+namespace zevode {
 
 int MeasureBinaryFile(Session& session) {
   FileState& files = session.files;
@@ -45,3 +47,5 @@ int CheckHexSize(Session& session) {
   }
   return kOk;
 }
+
+}  // namespace zevode

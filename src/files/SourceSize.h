@@ -1,5 +1,7 @@
 #pragma once
 
+namespace zevode {
+
 struct Session;
 
 inline constexpr const char* kTooMuchDataMessage = "Zuviele Daten für diesen Baustein !";
@@ -15,3 +17,5 @@ int MeasureBinaryFile(Session& session);
 // diesen Baustein !" when a record reaches MemorySize or the records hold
 // more than MemorySize bytes (overlapping records count twice).
 int CheckHexSize(Session& session);
+
+}  // namespace zevode

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/HexChecksum.h"
 #include "files/HexRecordReaders.h"
+
+namespace zevode {
 
 int ReadTektronixRecord(Session& session) {
   FileState& files = session.files;
@@ -34,3 +36,5 @@ int ReadTektronixRecord(Session& session) {
   if (ChecksumFails(session, ParseHexByte(line.From(10 + 2 * count)), TektronixChecksum(sum))) return kFileError;
   return kOk;
 }
+
+}  // namespace zevode

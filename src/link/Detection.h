@@ -1,8 +1,8 @@
 #pragma once
 
-struct Session;
+namespace zevode {
 
-inline constexpr const char* kHardwareNotFoundNotice = "Kann Hardware nicht finden !\n\nProgramm geht in den Demomodus.";
+struct Session;
 
 // One attempt to find the programmer on the configured port: the initial
 // handshake, the set-up registers, then the loop-back of the data register.
@@ -10,6 +10,4 @@ inline constexpr const char* kHardwareNotFoundNotice = "Kann Hardware nicht find
 // (the time-out notice has been shown).
 int DetectProgrammer(Session& session);
 
-// Start-up detection of the programmer: up to SearchHardware attempts, the
-// preferences dialog between them, Demo mode after the last.
-void StartupDetection(Session& session);
+}  // namespace zevode

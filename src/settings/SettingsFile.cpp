@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Format.h"
-#include "app/Notices.h"
-#include "app/Session.h"
-#include "platform/PathParts.h"
+#include "base/Format.h"
+#include "session/Notices.h"
+#include "session/Session.h"
+#include "base/PathParts.h"
 #include "settings/IniFile.h"
 #include "settings/PortAddressRule.h"
+
+namespace zevode {
 
 namespace {
 
@@ -194,3 +196,5 @@ void SaveSettings(Session& session) {
   ini.Set(kProgramSection, "LastFile", file.NameAndExtension());
   ini.Save(settings.IniPath);
 }
+
+}  // namespace zevode

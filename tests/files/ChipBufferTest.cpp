@@ -12,6 +12,8 @@
 #include "FilesFixture.h"
 #include "files/SourceSize.h"
 
+namespace zevode {
+
 namespace {
 
 const std::string kTooMuch = "Zuviele Daten für diesen Baustein !";
@@ -246,3 +248,5 @@ TEST(ChipBufferTest, RecordWritesThatFailEndTheFill) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -12,6 +12,8 @@
 #include "files/ChipBuffer.h"
 #include "files/SourceSize.h"
 
+namespace zevode {
+
 namespace {
 
 TEST(FileErrorsTest, LinuxErrorNumbersAreMatchedByMeaning) {
@@ -110,3 +112,5 @@ TEST(FileErrorsTest, ReadBlockReadsBlocksAndReportsReadErrors) {
 }
 
 }  // namespace
+
+}  // namespace zevode

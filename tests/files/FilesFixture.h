@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/Format.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "base/Format.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/DataFile.h"
 #include "files/HexFormat.h"
 #include "files/HexReader.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
+
+namespace zevode {
 
 struct FilesFixture {
   TempDir dir;
@@ -81,3 +83,5 @@ inline constexpr int Format(HexFormat format) { return static_cast<int>(format);
 inline std::string FileErrorNotice(const std::string& path, const std::string& text) {
   return "Fehler beim Öffnen der Datei\n\n" + path + "\n\n" + text;
 }
+
+}  // namespace zevode

@@ -7,6 +7,8 @@
 
 #include "FilesFixture.h"
 
+namespace zevode {
+
 namespace {
 
 constexpr const char* kS0 = "S00E000051554153544F5220372E310C\n";
@@ -266,3 +268,5 @@ TEST(HexReaderTest, AFormatWithoutReaderEndsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace zevode

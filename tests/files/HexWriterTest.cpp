@@ -11,6 +11,8 @@
 #include "files/FileErrors.h"
 #include "files/HexFormat.h"
 
+namespace zevode {
+
 namespace {
 
 using Formatter = bool (*)(Session&, LineSink&, const uint8_t*, uint32_t, uint32_t);
@@ -245,3 +247,5 @@ TEST(HexWriterTest, ALineThatCannotBeWrittenStopsTheFormatter) {
 }
 
 }  // namespace
+
+}  // namespace zevode

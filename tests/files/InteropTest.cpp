@@ -13,6 +13,8 @@
 #include "files/HexWriter.h"
 #include "files/SourceSize.h"
 
+namespace zevode {
+
 namespace {
 
 bool ToolMissing(const char* tool) {
@@ -229,3 +231,5 @@ TEST(InteropTest, TektronixChecksumsDifferFromSrecCat) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -8,6 +8,8 @@
 #include "platform/WindowMarker.h"
 #include "support/TempDir.h"
 
+namespace zevode {
+
 namespace {
 
 struct Started {
@@ -65,3 +67,5 @@ TEST(SecondStartTest, AnIdleFirstInstanceDoesNotRefuse) {
 }
 
 }  // namespace
+
+}  // namespace zevode
