@@ -27,10 +27,10 @@ std::string BenchDirectory() {
   return pattern + "/";
 }
 
-void SetLabel(benchmark::State& state, int format) { state.SetLabel(FindHexFormat(format)->Name); }
+void SetLabel(benchmark::State& state, HexFormat format) { state.SetLabel(FindHexFormat(format)->Name); }
 
 void BM_FormatHex(benchmark::State& state) {
-  const int format = static_cast<int>(state.range(0));
+  const auto format = static_cast<HexFormat>(state.range(0));
   QuietFeedback ui;
   Session session(ui);
   PrepareBenchSession(session, "/tmp/", kBenchImageSize);
@@ -49,7 +49,7 @@ void BM_FormatHex(benchmark::State& state) {
 // dialect, in a directory of its own that goes with it.
 class BenchHexFile {
  public:
-  explicit BenchHexFile(int format) : directory_(BenchDirectory()) {
+  explicit BenchHexFile(HexFormat format) : directory_(BenchDirectory()) {
     PrepareBenchSession(session, directory_, kBenchImageSize);
     MemoryLineSink sink;
     WriteHexFile(session, format, sink, BenchImage(kBenchImageSize));
@@ -70,7 +70,7 @@ class BenchHexFile {
 
 // One pass of the reader over the file, as the verify reads it.
 void BM_ReadHex(benchmark::State& state) {
-  const int format = static_cast<int>(state.range(0));
+  const auto format = static_cast<HexFormat>(state.range(0));
   BenchHexFile bench(format);
   Session& session = bench.session;
   for (auto _ : state) {
@@ -90,11 +90,11 @@ void BM_ReadHex(benchmark::State& state) {
 // Detection with its counting pass, then the ChipBuffer built from the file:
 // everything programming does with a HEX file before the chip.
 void BM_DetectAndFillChipBuffer(benchmark::State& state) {
-  const int format = static_cast<int>(state.range(0));
+  const auto format = static_cast<HexFormat>(state.range(0));
   BenchHexFile bench(format);
   Session& session = bench.session;
   for (auto _ : state) {
-    const int detected = DetectFormat(session);
+    const HexFormat detected = DetectFormat(session);
     if (PrepareChipBuffer(session, detected) != kOk) state.SkipWithError("fill failed");
     session.files.CloseAll();
   }

@@ -39,7 +39,7 @@ inline void PrepareBenchSession(Session& session, const std::string& directory, 
 }
 
 // Header and identification records, 64 KB blocks, end record.
-inline bool WriteHexFile(Session& session, int format, LineSink& sink, const std::vector<uint8_t>& image) {
+inline bool WriteHexFile(Session& session, HexFormat format, LineSink& sink, const std::vector<uint8_t>& image) {
   const HexFormatInfo& info = *FindHexFormat(format);
   for (const char* record : {info.HeaderRecord, info.IdentificationRecord}) {
     if (record == nullptr) continue;

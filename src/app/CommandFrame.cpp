@@ -76,7 +76,7 @@ void RunCommand(WindowSession& session, const Operation& operation, int needsFil
   EndCommand(session);
 }
 
-int OpenDataFile(WindowSession& session) {
+StatusCode OpenDataFile(WindowSession& session) {
   Settings& settings = session.settings;
   FileDialogRequest request;
   request.Filter = OpenFilterString();

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "base/StatusCode.h"
+
 namespace zevode {
 
 struct Session;
@@ -21,8 +23,8 @@ void RunCommand(WindowSession& session, const Operation& operation, int needsFil
 // The filter list of the open-file dialog; ReadFilter is its one-based index.
 std::string OpenFilterString();
 
-// "Neue Datei": chooses the current data file. 0 when a file was chosen, 3
-// when the dialog was cancelled (nothing changes then).
-int OpenDataFile(WindowSession& session);
+// "Neue Datei": chooses the current data file. kOk when a file was chosen,
+// kFileError when the dialog was cancelled (nothing changes then).
+StatusCode OpenDataFile(WindowSession& session);
 
 }  // namespace zevode

@@ -22,7 +22,7 @@ void FillListsAtStartup(WindowSession& session) {
   LoadSelectedDevice(session);
 }
 
-int FillManufacturerList(WindowSession& session) {
+StatusCode FillManufacturerList(WindowSession& session) {
   WindowUi& ui = session.window;
   Settings& settings = session.settings;
   ui.ClearList(ControlId::kManufacturerList);
@@ -44,7 +44,7 @@ int FillManufacturerList(WindowSession& session) {
   return count > 0 ? kOk : kNoFurtherEntry;
 }
 
-int FillDeviceList(WindowSession& session) {
+StatusCode FillDeviceList(WindowSession& session) {
   WindowUi& ui = session.window;
   Settings& settings = session.settings;
   ui.ClearList(ControlId::kDeviceList);
@@ -54,7 +54,7 @@ int FillDeviceList(WindowSession& session) {
     // A manufacturer that is not found has shown its message and left the
     // file at its end, so no device follows.
     library.SeekManufacturer(settings.ManufIndex);
-    for (int result = library.NextDevice(); result != kNoFurtherEntry; result = library.NextDevice()) {
+    for (StatusCode result = library.NextDevice(); result != kNoFurtherEntry; result = library.NextDevice()) {
       if (result != kOk) continue;  // too few fields, or refused with its message
       ui.AddListItem(ControlId::kDeviceList, session.device.ChipName, session.device.ProtEn);
       ++count;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/StatusCode.h"
+
 namespace zevode {
 
 struct WindowSession;
@@ -14,11 +16,11 @@ void FillListsAtStartup(WindowSession& session);
 
 // One entry per enabled manufacturer, or "Keine Hersteller". kOk when at
 // least one manufacturer was listed, else kNoFurtherEntry.
-int FillManufacturerList(WindowSession& session);
+StatusCode FillManufacturerList(WindowSession& session);
 // One entry per valid chip of the manufacturer at ManufIndex, with its
 // ProtEn as item value, or "Keine Bausteine". kOk when at least one chip was
 // listed, else kNoFurtherEntry.
-int FillDeviceList(WindowSession& session);
+StatusCode FillDeviceList(WindowSession& session);
 
 // The user picked an entry (positions are 0-based; a negative position
 // means no selection and changes nothing).

@@ -2,8 +2,8 @@
 
 namespace zevode {
 
-// The system's integer status values. Every operation returns one of them;
-// 0 is success. Unscoped so that it travels as a plain int across modules.
+// The system's status values, with their numbers. Every operation returns one;
+// kOk is success. The numbers are the ones the system has always used.
 enum StatusCode : int {
   kOk = 0,                 // success
   kFileError = 3,          // file or data error, or a file dialog cancelled

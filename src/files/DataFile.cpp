@@ -22,7 +22,7 @@ FileHandle OpenStream(const std::string& path, const char* mode) {
   return file;
 }
 
-int ReadBlock(Session& session, uint32_t n) {
+StatusCode ReadBlock(Session& session, uint32_t n) {
   FileState& files = session.files;
   const size_t wanted = std::min<size_t>(n, files.BlockBuffer.size());
   errno = 0;

@@ -42,8 +42,15 @@ const HexFormatInfo* FindHexFormat(int value) {
   return &kHexFormats[static_cast<size_t>(value - 1)];
 }
 
-HexFamily FamilyOf(int value) {
+const HexFormatInfo* FindHexFormat(HexFormat format) { return FindHexFormat(ToInt(format)); }
+
+HexFormat HexFormatFromSetting(int value) {
   const HexFormatInfo* info = FindHexFormat(value);
+  return info == nullptr ? HexFormat::None : info->Format;
+}
+
+HexFamily FamilyOf(HexFormat format) {
+  const HexFormatInfo* info = FindHexFormat(format);
   return info == nullptr ? HexFamily::None : info->Family;
 }
 

@@ -14,7 +14,7 @@ constexpr uint32_t kExtendedSegment = 0x02;
 constexpr uint32_t kExtendedLinear = 0x04;
 }  // namespace
 
-int ReadIntelRecord(Session& session) {
+StatusCode ReadIntelRecord(Session& session) {
   FileState& files = session.files;
   files.BlockFill = 0;
   HexLine line;

@@ -7,7 +7,7 @@
 
 namespace zevode {
 
-int ReadMosRecord(Session& session) {
+StatusCode ReadMosRecord(Session& session) {
   FileState& files = session.files;
   files.BlockFill = 0;
   HexLine line;

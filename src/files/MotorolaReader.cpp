@@ -26,7 +26,7 @@ uint32_t AddressWidth(const HexLine& line) {
 
 }  // namespace
 
-int ReadMotorolaRecord(Session& session) {
+StatusCode ReadMotorolaRecord(Session& session) {
   FileState& files = session.files;
   files.BlockFill = 0;
   HexLine line;

@@ -14,7 +14,7 @@
 
 namespace zevode {
 
-int MeasureBinaryFile(Session& session) {
+StatusCode MeasureBinaryFile(Session& session) {
   FileState& files = session.files;
   FileHandle file = OpenStream(session.settings.LastFilePath, "rb");
   struct stat status {};
@@ -38,7 +38,7 @@ int MeasureBinaryFile(Session& session) {
   return kOk;
 }
 
-int CheckHexSize(Session& session) {
+StatusCode CheckHexSize(Session& session) {
   const FileState& files = session.files;
   const uint32_t memorySize = session.device.MemorySize;
   if (files.HighestAddress >= memorySize || files.ByteCount > memorySize) {

@@ -10,7 +10,7 @@
 
 namespace zevode {
 
-int ReadTektronixRecord(Session& session) {
+StatusCode ReadTektronixRecord(Session& session) {
   FileState& files = session.files;
   files.BlockFill = 0;
   HexLine line;

@@ -15,7 +15,7 @@ bool LoopsBack(Session& session, uint8_t expected) { return ReadDataByte(session
 
 }  // namespace
 
-int DetectProgrammer(Session& session) {
+StatusCode DetectProgrammer(Session& session) {
   ProgrammerLink& link = session.link;
   link.Reg4Shadow = 0;
   link.Reg0Shadow = 0;

@@ -36,7 +36,7 @@ void ReportTimeOut(Session& session) {
 
 }  // namespace
 
-int ExchangeByte(Session& session, uint8_t code, uint8_t data) {
+StatusCode ExchangeByte(Session& session, uint8_t code, uint8_t data) {
   ProgrammerLink& link = session.link;
   const Settings& settings = session.settings;
   if (link.Port == nullptr) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/PortIo.h"
+#include "base/StatusCode.h"
 #include "session/ProgrammerLink.h"
 
 namespace zevode {
@@ -28,11 +29,11 @@ inline constexpr const char* kTimeOutMessage =
     "Kabel defekt oder viel zu lang.\nEin Druckerumschalter falsch geschaltet ?\nBaustein im Sockel vergessen !!";
 
 // One byte handshake: data on the data port, code on the control port,
-// strobe. Returns 0 with the answer in LastStatus, or 10 after a time-out,
+// strobe. Returns kOk with the answer in LastStatus, or kTimeOut after a time-out,
 // which sets LinkFailed and shows the time-out notice (inside a running
 // command only the first time). The port addresses and TimeOut are read from
 // the settings each time.
-int ExchangeByte(Session& session, uint8_t code, uint8_t data);
+StatusCode ExchangeByte(Session& session, uint8_t code, uint8_t data);
 
 // Waits for the busy bit to read `level` with at most `limit` status reads;
 // only one of the first limit - 1 reads can succeed. On success `status`

@@ -43,7 +43,7 @@ struct FilesFixture {
 
   // One whole pass over the current data file with the reader of format:
   // each result as "ADDR:BYTES" (data), "skip" (12), "end" (11) or "fail" (3).
-  std::string Pass(int format) {
+  std::string Pass(HexFormat format) {
     session.files.InputFile = OpenStream(session.settings.LastFilePath, "r");
     if (!session.files.InputFile) return "cannot open";
     StartHexPass(session);
@@ -76,8 +76,6 @@ struct FilesFixture {
     }
   }
 };
-
-inline constexpr int Format(HexFormat format) { return static_cast<int>(format); }
 
 // A file-error notice as the plain notice shows it.
 inline std::string FileErrorNotice(const std::string& path, const std::string& text) {
