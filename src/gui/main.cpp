@@ -4,12 +4,13 @@
 #include <QTranslator>
 
 #include "app/MainDialog.h"
-#include "app/Session.h"
+#include "app/WindowSession.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUi.h"
 #include "platform/ProcessEnvironment.h"
 
 int main(int argc, char* argv[]) {
+  using namespace zevode;
   const Environment environment = EnvironmentOfThisProcess();
   // A second start while an operation runs, or while a window titled
   // exactly "ZEVode" exists, ends at once and silently.
@@ -25,7 +26,7 @@ int main(int argc, char* argv[]) {
   }
 
   QtUi ui;
-  Session session(ui, environment);
+  WindowSession session(ui, environment);
   MainDialog controller(session);
   ui.Window().Attach(&controller);
   controller.OnInitDialog();

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "app/Session.h"
+namespace zevode {
 
 namespace {
 
@@ -30,58 +30,57 @@ int GrantedRealTimePriority() {
 }
 
 // SCHED_FIFO for the calling thread; a child process would not inherit it.
-void EnterRealTime(ProgrammerLink& link) {
+void EnterRealTime(SavedPriority& saved) {
   const int policy = ::sched_getscheduler(0);
   sched_param normal{};
   if (policy < 0 || ::sched_getparam(0, &normal) != 0) return;
   sched_param raised{};
   raised.sched_priority = GrantedRealTimePriority();
   if (::sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &raised) != 0) return;
-  link.RealTimeRaised = true;
-  link.NormalPolicy = policy;
-  link.NormalRealTimePriority = normal.sched_priority;
+  saved.RealTimeRaised = true;
+  saved.NormalPolicy = policy;
+  saved.NormalRealTimePriority = normal.sched_priority;
 }
 
 // What is resident now stays resident; pages touched later are locked as
 // they come. Not MCL_FUTURE: under a memory-lock limit it would make later
 // allocations fail.
-void LockMemory(ProgrammerLink& link) {
+void LockMemory(SavedPriority& saved) {
   int result = ::mlockall(MCL_CURRENT | MCL_ONFAULT);
   if (result != 0 && errno == EINVAL) result = ::mlockall(MCL_CURRENT);  // a kernel before 4.4
-  link.MemoryLocked = result == 0;
+  saved.MemoryLocked = result == 0;
 }
 
 }  // namespace
 
-void NoteNormalPriority(Session& session) {
-  ProgrammerLink& link = session.link;
+void NoteNormalPriority(SavedPriority& saved) {
   int nice = 0;
   if (CurrentNice(nice)) {
-    link.NormalPriority = nice;
-    link.NormalPriorityKnown = true;
+    saved.NormalPriority = nice;
+    saved.NormalPriorityKnown = true;
   }
 }
 
-void RaisePriority(Session& session) {
-  ProgrammerLink& link = session.link;
-  if (!link.NormalPriorityKnown) NoteNormalPriority(session);
+void RaisePriority(SavedPriority& saved) {
+  if (!saved.NormalPriorityKnown) NoteNormalPriority(saved);
   (void)::setpriority(PRIO_PROCESS, 0, kRaisedNice);
-  if (!link.RealTimeRaised) EnterRealTime(link);
-  if (!link.MemoryLocked) LockMemory(link);
+  if (!saved.RealTimeRaised) EnterRealTime(saved);
+  if (!saved.MemoryLocked) LockMemory(saved);
 }
 
-void RestorePriority(Session& session) {
-  ProgrammerLink& link = session.link;
-  if (link.RealTimeRaised) {
+void RestorePriority(SavedPriority& saved) {
+  if (saved.RealTimeRaised) {
     sched_param normal{};
-    normal.sched_priority = link.NormalRealTimePriority;
-    (void)::sched_setscheduler(0, link.NormalPolicy, &normal);
-    link.RealTimeRaised = false;
+    normal.sched_priority = saved.NormalRealTimePriority;
+    (void)::sched_setscheduler(0, saved.NormalPolicy, &normal);
+    saved.RealTimeRaised = false;
   }
-  if (link.MemoryLocked) {
+  if (saved.MemoryLocked) {
     (void)::munlockall();
-    link.MemoryLocked = false;
+    saved.MemoryLocked = false;
   }
-  if (!link.NormalPriorityKnown) return;
-  (void)::setpriority(PRIO_PROCESS, 0, link.NormalPriority);
+  if (!saved.NormalPriorityKnown) return;
+  (void)::setpriority(PRIO_PROCESS, 0, saved.NormalPriority);
 }
+
+}  // namespace zevode

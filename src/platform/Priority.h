@@ -1,6 +1,6 @@
 #pragma once
 
-struct Session;
+namespace zevode {
 
 // The scheduling of the process while an operation drives the port. A page
 // load must reach the chip within its load window (150 us on Atmel parts);
@@ -17,8 +17,22 @@ inline constexpr int kRaisedNice = -10;
 // limit gets that priority instead.
 inline constexpr int kRealTimePriority = 10;
 
-void RaisePriority(Session& session);
-void RestorePriority(Session& session);
+// The nice value found before the first raise, which every restore goes back
+// to, and what a raise changed beyond it: the scheduling class it left, and
+// whether it locked the memory.
+struct SavedPriority {
+  int NormalPriority = 0;
+  bool NormalPriorityKnown = false;
+  bool RealTimeRaised = false;
+  int NormalPolicy = 0;
+  int NormalRealTimePriority = 0;
+  bool MemoryLocked = false;
+};
+
+void RaisePriority(SavedPriority& saved);
+void RestorePriority(SavedPriority& saved);
 
 // Notes the current nice value as the one to restore; called at start-up.
-void NoteNormalPriority(Session& session);
+void NoteNormalPriority(SavedPriority& saved);
+
+}  // namespace zevode

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace zevode {
+
 namespace {
 
 // A title may hold any character; only the path separator needs replacing.
@@ -74,3 +76,5 @@ std::string WindowMarker::DefaultDirectory() {
   ::mkdir(directory.c_str(), 0700);
   return directory + "/";
 }
+
+}  // namespace zevode

@@ -12,6 +12,8 @@
 #include "sim/SocketChip.h"
 #include "sim/SocketPins.h"
 
+namespace zevode {
+
 // Electrical misuse that the chip would not survive on real hardware.
 enum class ChipViolationKind {
   kVppAboveLimit,      // programming voltage above the chip's absolute maximum
@@ -126,3 +128,5 @@ class ModelChip : public SocketChip {
   size_t commandCount_ = 0;
   uint64_t lastCommandTime_ = 0;
 };
+
+}  // namespace zevode

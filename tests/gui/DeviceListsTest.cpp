@@ -4,12 +4,14 @@
 #include <QComboBox>
 
 #include "app/MainDialog.h"
-#include "app/Session.h"
+#include "app/WindowSession.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUi.h"
 #include "support/ShippedData.h"
 #include "support/TempDir.h"
+
+namespace zevode {
 
 namespace {
 
@@ -35,7 +37,7 @@ struct WindowRun {
     ui.Window().close();
   }
   QtUi ui;
-  Session session;
+  WindowSession session;
   MainDialog controller;
 };
 
@@ -73,3 +75,5 @@ TEST(DeviceListsTest, ListsShowTheShippedLibraryAndTheChoiceSurvivesARestart) {
 }
 
 }  // namespace
+
+}  // namespace zevode

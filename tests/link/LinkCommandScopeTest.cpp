@@ -4,8 +4,10 @@
 
 #include <optional>
 
-#include "LinkFixture.h"
-#include "app/StatusCode.h"
+#include "support/LinkFixture.h"
+#include "base/StatusCode.h"
+
+namespace zevode {
 
 namespace {
 
@@ -107,3 +109,5 @@ TEST_F(LinkCommandScopeTest, AHealthyExchangeDoesNotMendAFailedCommand) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -11,25 +11,22 @@
 #include <fstream>
 #include <string>
 
-#include "app/Session.h"
-#include "support/ScriptedUi.h"
+namespace zevode {
 
 namespace {
 
 TEST(PriorityTest, RaiseWherePermittedAndRestoreTheValueFoundBefore) {
-  ScriptedUi ui;
-  Session session(ui);
+  SavedPriority saved;
   const int before = ::getpriority(PRIO_PROCESS, 0);
   const int permittedRaise = ::setpriority(PRIO_PROCESS, 0, kRaisedNice) == 0;
   ::setpriority(PRIO_PROCESS, 0, before);
 
-  RaisePriority(session);
+  RaisePriority(saved);
   EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), permittedRaise ? kRaisedNice : before);
-  RaisePriority(session);  // a second raise does not move the value to restore
-  RestorePriority(session);
+  RaisePriority(saved);  // a second raise does not move the value to restore
+  RestorePriority(saved);
   EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), before);
   EXPECT_EQ(::sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, SCHED_OTHER);
-  EXPECT_TRUE(ui.calls.empty());
 }
 
 // What the process ran with, as the kernel reports it.
@@ -113,12 +110,11 @@ Observed RaiseAndRestoreWith(const Grant& grant) {
     Observed observed;
     observed.ready = Apply(grant);
     if (observed.ready) {
-      ScriptedUi ui;
-      Session session(ui);
-      NoteNormalPriority(session);
-      RaisePriority(session);
+      SavedPriority saved;
+      NoteNormalPriority(saved);
+      RaisePriority(saved);
       observed.raised = Current();
-      RestorePriority(session);
+      RestorePriority(saved);
       observed.restored = Current();
     }
     const ssize_t written = ::write(pipeEnds[1], &observed, sizeof observed);
@@ -180,3 +176,5 @@ TEST(PriorityTest, RealTimeAndLockedMemoryExactlyWhereGranted) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -6,6 +6,8 @@
 
 #include "support/TempDir.h"
 
+namespace zevode {
+
 namespace {
 
 TEST(WindowMarkerTest, HeldMarkerIsSeenUntilReleased) {
@@ -46,3 +48,5 @@ TEST(WindowMarkerTest, OtherProcessSeesTheMarkerAndItDiesWithItsHolder) {
 }
 
 }  // namespace
+
+}  // namespace zevode
