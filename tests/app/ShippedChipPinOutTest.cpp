@@ -87,8 +87,22 @@ uint8_t Pattern(uint32_t address) {
   return static_cast<uint8_t>((address * 7) ^ (address >> 8) ^ (address >> 16) ^ 0x5A);
 }
 
+// Every byte of the first 64 KB, where address lines 0 to 15 all change;
+// above it, both ends of every further 64 KB, which tell lines 16 to 18.
+std::vector<uint32_t> AddressesToRead(uint32_t size) {
+  constexpr uint32_t kBlock = 65536;
+  constexpr uint32_t kEnd = 256;
+  std::vector<uint32_t> addresses;
+  for (uint32_t a = 0; a < size && a < kBlock; ++a) addresses.push_back(a);
+  for (uint32_t block = kBlock; block < size; block += kBlock) {
+    for (uint32_t a = 0; a < kEnd; ++a) addresses.push_back(block + a);
+    for (uint32_t a = kBlock - kEnd; a < kBlock; ++a) addresses.push_back(block + a);
+  }
+  return addresses;
+}
+
 struct Outcome {
-  uint32_t WrongBytes = 0;  // of the whole chip, read through the read sequence
+  uint32_t WrongBytes = 0;  // of the bytes read through the read sequence
   uint32_t Attempted = 0;   // bytes written
   uint32_t Written = 0;     // of them, bytes that the chip then held
   uint32_t Changed = 0;     // of them, bytes that no longer held the pattern
@@ -117,7 +131,7 @@ class ShippedChipPinOutTest : public LinkFixture {
     return chips;
   }
 
-  // Reads the whole chip, then writes the last bytes of it (one page, or
+  // Reads the chip, then writes the last bytes of it (one page, or
   // eight bytes of a chip that writes single bytes) as the programming
   // algorithm does: the protection switched off first where the chip allows
   // it, each page awaited by polling its last byte, or by the fixed
@@ -142,7 +156,7 @@ class ShippedChipPinOutTest : public LinkFixture {
     session.files.ChipAddress = 0;
     InvalidateAddressCache(session);
     StartReading(session);
-    for (uint32_t a = 0; a < device.MemorySize; ++a) {
+    for (const uint32_t a : AddressesToRead(device.MemorySize)) {
       if (ReadByteAt(session, a) != contents[a]) ++outcome.WrongBytes;
     }
     EndReading(session);
