@@ -3,6 +3,7 @@
 #include "support/ExchangeRecorder.h"
 #include "support/ExpectedTraces.h"
 #include "support/LinkFixture.h"
+#include "support/PageWriter.h"
 #include "app/CommandFrame.h"
 #include "app/MainDialog.h"
 #include "devices/DeviceLibrary.h"
@@ -205,6 +206,59 @@ TEST_F(DeadLinkTest, AfterATimeOutTheCommandEndsWithinASecondWithThePowerDownAtt
   EXPECT_EQ(Trace(attempts.attempted.end() - static_cast<long>(powerDown.size()), attempts.attempted.end()),
             powerDown);
   EXPECT_EQ(ui.texts[ControlId::kStatusLine], "Warte auf Eingaben");
+}
+
+// A page split by a preemption, as a programming run meets it: the page is
+// written and polled as the programming algorithm does, three times, and
+// none of the attempts completes, so the run can only end in its time-limit
+// question, never in success. The chip holds the page's first byte only.
+// A stall shorter than the load window does no harm, and neither, by luck,
+// does one longer than the write cycle: the rest then makes a load of its own.
+class SplitPageTest : public LinkFixture {};
+
+TEST_F(SplitPageTest, APreemptedPageNeverCompletes) {
+  struct Case {
+    const char* fault;
+    int completedAttempts;  // of three
+    uint32_t bytesStored;   // of the 64
+  };
+  const Case cases[] = {{"none", 3, 64}, {"preempt=100", 3, 64}, {"preempt=500", 0, 1}, {"preempt=5000", 0, 1},
+                          {"preempt=20000", 3, 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    session.device = DeviceRecord{};
+    session.device.ChipName = "AT28C256";
+    session.device.Package = 28;
+    session.device.VccCode = 100;
+    session.device.MemorySize = 32768;
+    session.device.Pagesize = 64;
+    session.device.ProgramLoops = TimerTicks(10000, 85);
+    BoxConfig config;
+    config.Fault = *ParseBoxFault(c.fault);
+    ProgrammerBox& box = PlugBox(config);
+    auto owned = std::make_unique<ModelChip>(*FindChipModel("AT28C256"));
+    ModelChip& chip = *owned;
+    box.InsertChip(std::move(owned));
+
+    std::vector<uint8_t> page(64);
+    for (uint32_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(0x40 + i);
+    LinkCommandScope command(session.link);
+    EnterIdle(session);
+    PowerUp(session);
+    PageWriter writer(session);
+    int completed = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) completed += writer.Write(0x0100, page) ? 1 : 0;
+    PowerDown(session);
+
+    EXPECT_EQ(completed, c.completedAttempts);
+    uint32_t stored = 0;
+    for (uint32_t i = 0; i < page.size(); ++i) stored += chip.Contents()[0x100 + i] == page[i] ? 1 : 0;
+    EXPECT_EQ(stored, c.bytesStored);
+    EXPECT_EQ(chip.Contents()[0x100], 0x40);
+    EXPECT_TRUE(chip.Violations().empty());
+    EXPECT_FALSE(session.link.LinkFailed);
+  }
+  EXPECT_TRUE(ui.Notices().empty());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "link/Timing.h"
 #include "sim/ModelChip.h"
 #include "support/LinkFixture.h"
+#include "support/PageWriter.h"
 #include "support/ShippedData.h"
 
 namespace zevode {
@@ -166,7 +167,9 @@ class ShippedChipPinOutTest : public LinkFixture {
     std::vector<uint8_t> data(count);
     for (uint32_t i = 0; i < count; ++i) data[i] = static_cast<uint8_t>(~Pattern(start + i) & 0x7F);
     outcome.Attempted = count;
-    outcome.Completed = WritePages(start, data);
+    PageWriter writer(session);
+    writer.DisableProtection();
+    outcome.Completed = writer.Write(start, data);
     PowerDown(session);
 
     for (uint32_t i = 0; i < count; ++i) {
@@ -208,59 +211,6 @@ class ShippedChipPinOutTest : public LinkFixture {
       TimerPulses(session, device.EraseLoops);
     }
     PowerDown(session);
-  }
-
-  bool WritePages(uint32_t start, const std::vector<uint8_t>& data) {
-    const DeviceRecord& device = session.device;
-    const std::optional<UnlockPair> unlock = UnlockAddresses(device.ProtEn);
-    if (unlock && device.ProtDis != 0) {
-      for (const auto& [address, byte] : {std::pair{unlock->A, 0xAA}, {unlock->B, 0x55}, {unlock->A, 0x80},
-                                          {unlock->A, 0xAA}, {unlock->B, 0x55}, {unlock->A, 0x20}}) {
-        CommandWrite(session, address, static_cast<uint8_t>(byte));
-      }
-      WaitMilliseconds(session, 100);
-    }
-    const uint32_t pageSize = device.Pagesize > 1 ? device.Pagesize : 1;
-    session.files.ChipAddress = start;
-    InvalidateAddressCache(session);
-    bool completed = true;
-    for (uint32_t page = 0; page < data.size(); page += pageSize) {
-      if (unlock && device.ProtDis == 0) {
-        const uint32_t address = session.files.ChipAddress;
-        CommandWrite(session, unlock->A, 0xAA);
-        CommandWrite(session, unlock->B, 0x55);
-        CommandWrite(session, unlock->A, 0xA0);
-        session.files.ChipAddress = address;
-      }
-      ChipEnable(session, Line::kActive);
-      for (uint32_t i = 0; i < pageSize; ++i) {
-        WriteByteInPage(session, data[page + i]);
-        ++session.files.ChipAddress;
-      }
-      completed = AwaitPage(data[page + pageSize - 1]) && completed;
-    }
-    ChipEnable(session, Line::kInactive);
-    return completed;
-  }
-
-  bool AwaitPage(uint8_t last) {
-    const DeviceRecord& device = session.device;
-    if (device.VppCode > 120) {
-      TimerPulses(session, device.ProgramLoops);
-      return true;
-    }
-    ChipEnable(session, Line::kInactive);
-    const uint32_t limit = device.ProgramLoops * (device.Pagesize > 1 ? device.Pagesize : 1);
-    for (uint32_t failed = 0;;) {
-      ChipEnable(session, Line::kActive);
-      OutputEnable(session, Line::kActive);
-      const bool done = ReadDataByte(session) == last;
-      if (!done) TimerPulses(session, 1);
-      OutputEnable(session, Line::kInactive);
-      ChipEnable(session, Line::kInactive);
-      if (done) return true;
-      if (++failed >= limit) return false;
-    }
   }
 
   ModelChip* chip = nullptr;

@@ -31,8 +31,8 @@ const ChipModel& Model(const std::string& name) {
 // A box with one chip of the named model in its socket, filled with a
 // telltale 0xCC, and a driver for its package and size.
 struct Rig {
-  explicit Rig(const std::string& name, ChipOptions options = {}, uint8_t fill = 0xCC)
-      : model(Model(name)), drive(box, model.Package, model.Size) {
+  explicit Rig(const std::string& name, ChipOptions options = {}, uint8_t fill = 0xCC, BoxConfig config = {})
+      : model(Model(name)), box(std::move(config)), drive(box, model.Package, model.Size) {
     auto owned = std::make_unique<ModelChip>(model, options);
     chip = owned.get();
     chip->SetContents(std::vector<uint8_t>(model.Size, fill));
@@ -309,6 +309,46 @@ void LoadSector(Rig& rig, const std::vector<std::pair<uint32_t, uint8_t>>& bytes
   for (const auto& [address, data] : bytes) rig.drive.PageByte(address, data);
   rig.drive.ChipEnable(false);
   rig.drive.Wait(10300);
+}
+
+// What a page load split by a preemption of the PC does: the load window
+// runs out after the first byte, the chip writes what it has, and the rest
+// of the page arrives while it is busy and is lost. A 28C page keeps the
+// old bytes there; a Winbond sector is rewritten whole, the rest erased.
+// Polling the page's last byte then never sees it.
+TEST(ModelChipTest, APageSplitByAPreemptionKeepsOnlyItsFirstByte) {
+  struct Case {
+    const char* chip;
+    const char* fault;
+    std::vector<uint8_t> page;  // the four bytes at 0x100 afterwards
+    uint8_t rest;               // the byte at 0x104 afterwards
+  };
+  const Case cases[] = {
+      {"AT28C256", "none", {0x11, 0x12, 0x13, 0x14}, 0xCC},
+      {"AT28C256", "preempt=500", {0x11, 0xCC, 0xCC, 0xCC}, 0xCC},
+      {"AT28C256", "preempt=100", {0x11, 0x12, 0x13, 0x14}, 0xCC},  // within the 150 us window
+      {"W29EE011", "none", {0x11, 0x12, 0x13, 0x14}, 0xFF},
+      {"W29EE011", "preempt=500", {0x11, 0xFF, 0xFF, 0xFF}, 0xFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.chip << " " << c.fault);
+    BoxConfig config;
+    config.Fault = *ParseBoxFault(c.fault);
+    Rig rig(c.chip, {}, 0xCC, config);
+    rig.drive.PowerUp();
+    rig.chip->SetProtected(false);
+    rig.drive.ChipEnable(true);
+    for (uint8_t i = 0; i < 4; ++i) rig.drive.PageByte(0x100 + i, static_cast<uint8_t>(0x11 + i));
+    rig.drive.ChipEnable(false);
+    rig.drive.Wait(50000);
+    const std::vector<uint8_t>& cells = rig.chip->Contents();
+    EXPECT_EQ(std::vector<uint8_t>(cells.begin() + 0x100, cells.begin() + 0x104), c.page);
+    EXPECT_EQ(cells[0x104], c.rest);
+    EXPECT_EQ(cells[0x0FF], 0xCC);
+    EXPECT_EQ(rig.drive.ReadAt(0x103) == 0x14, c.page[3] == 0x14);
+    rig.drive.PowerDown();
+    EXPECT_TRUE(rig.chip->Violations().empty());
+  }
 }
 
 TEST(ModelChipTest, FlashRewritesWholeSectors) {
