@@ -146,7 +146,7 @@ uint8_t MapHighAddress(int package, uint32_t memorySize, uint8_t high) {
   if (wiring->Line14MovedAtSize != 0 && memorySize == wiring->Line14MovedAtSize) {
     mapped = static_cast<uint8_t>((mapped & 0x7F) | ((mapped & 0x40) << 1));
   }
-  if (WriteEnableOf(package, memorySize) == &wiring->WriteEnable && wiring->WriteEnable.Code == kCodeHighAddress) {
+  if (WriteEnableOf(package, memorySize) != nullptr && wiring->WriteEnable.Code == kCodeHighAddress) {
     mapped |= wiring->WriteEnable.Mask;  // inactive
   }
   return mapped;
