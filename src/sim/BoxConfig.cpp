@@ -119,7 +119,7 @@ std::string FaultText(const FaultSetting& fault) {
       return "preempt=" + std::to_string(fault.Count);
     case BoxFault::kStuckBit: {
       char text[40];
-      std::snprintf(text, sizeof text, "stuck-bit=%X:%X", fault.Address, static_cast<unsigned>(fault.Mask));
+      (void)std::snprintf(text, sizeof text, "stuck-bit=%X:%X", fault.Address, static_cast<unsigned>(fault.Mask));
       return text;
     }
     case BoxFault::kNone:
