@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -95,7 +96,8 @@ bool Apply(const Grant& grant) {
 }
 
 struct Observed {
-  bool ready = false;  // the grant could be set up
+  bool ready = false;        // the grant could be set up
+  bool lockPossible = false; // the system lets the process lock its memory
   Scheduling raised;
   Scheduling restored;
 };
@@ -110,6 +112,10 @@ Observed RaiseAndRestoreWith(const Grant& grant) {
     Observed observed;
     observed.ready = Apply(grant);
     if (observed.ready) {
+      // Beyond the grant the system may still not lock (under the address
+      // sanitizer mlockall does nothing and reports success).
+      observed.lockPossible = ::mlockall(MCL_CURRENT | MCL_ONFAULT) == 0 && LockedKilobytes() > 0;
+      (void)::munlockall();
       SavedPriority saved;
       NoteNormalPriority(saved);
       RaisePriority(saved);
@@ -166,7 +172,12 @@ TEST(PriorityTest, RealTimeAndLockedMemoryExactlyWhereGranted) {
     }
     EXPECT_EQ(observed.raised.Policy, c.policy);
     EXPECT_EQ(observed.raised.RealTimePriority, c.realTimePriority);
-    EXPECT_EQ(observed.raised.LockedKilobytes > 0, c.locked);
+    EXPECT_EQ(observed.raised.LockedKilobytes > 0, c.locked && observed.lockPossible);
+    if (!c.locked) {
+      EXPECT_FALSE(observed.lockPossible);
+    } else if (!observed.lockPossible) {
+      leftOut += std::string(leftOut.empty() ? "" : ", ") + c.grant.name + " (lock refused)";
+    }
     EXPECT_EQ(observed.raised.Nice, c.niceRaised ? kRaisedNice : before.Nice);
     EXPECT_EQ(observed.restored, before);
   }
