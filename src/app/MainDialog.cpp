@@ -5,6 +5,7 @@
 #include "app/CommandFrame.h"
 #include "app/CompanionWindow.h"
 #include "app/PreferencesDialog.h"
+#include "app/ReadCommand.h"
 #include "app/StartupDetection.h"
 #include "session/Notices.h"
 #include "app/WindowSession.h"
@@ -89,6 +90,7 @@ void MainDialog::OnButton(ControlId id) {
     case ControlId::kBlankCheckButton:
       RunCommand(session_, BlankCheck, 0);
       break;
+    case ControlId::kReadButton: ReadCommand(session_); break;
     case ControlId::kNewFileButton:
       OpenDataFile(session_);
       break;
