@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "backend/SimulatedChip.h"
+#include "files/QuietFeedback.h"
+#include "ops/ChipReadout.h"
 #include "ops/ReadChipToFile.h"
 #include "session/Session.h"
 #include "sim/ModelChip.h"
 #include "sim/ProgrammerBox.h"
-#include "support/ScriptedUi.h"
 
 // Heap use of this process, for the peak during one read.
 namespace {
@@ -55,13 +56,22 @@ namespace zevode {
 
 namespace {
 
+// Shows only what a good run does not show.
+class BenchFeedback : public QuietFeedback {
+ public:
+  Answer MessageBox(const std::string& text, Buttons buttons) override {
+    if (text == kChipReadNotice || buttons == Buttons::kOkCancel) return Answer::kOk;
+    return QuietFeedback::MessageBox(text, buttons);
+  }
+};
+
 void BM_ReadChipToIntel32File(benchmark::State& state) {
   const auto size = static_cast<uint32_t>(state.range(0));
   std::string directory = "/tmp/zevode-bench-XXXXXX";
   if (::mkdtemp(directory.data()) == nullptr) std::abort();
   const std::string path = directory + "/dump.hex";
 
-  ScriptedUi ui;
+  BenchFeedback ui;
   Session session(ui);
   Settings& settings = session.settings;
   settings.SetPortAdress(0x378);
@@ -91,8 +101,6 @@ void BM_ReadChipToIntel32File(benchmark::State& state) {
   size_t heapGrowth = 0;
   int failures = 0;
   for (auto _ : state) {
-    ui.calls.clear();
-    ui.calls.shrink_to_fit();
     const uint64_t before = observed.Exchanges();
     const size_t heapBefore = heapInUse.load();
     heapPeak.store(heapBefore);
