@@ -76,7 +76,8 @@ StatusCode SaveHexFile(Session& session, const std::string& path, HexFormat form
     ShowFileError(session, path, file.Error());
     return kWriteFailed;
   }
-  std::setvbuf(file.Stream(), streamBuffer.data(), _IOFBF, streamBuffer.size());
+  // Refused, the stream keeps a buffer of its own, which works as well.
+  (void)std::setvbuf(file.Stream(), streamBuffer.data(), _IOFBF, streamBuffer.size());
 
   session.feedback.AllowCancel(true);
   SetStatus(session, kSaveStatus);
