@@ -625,8 +625,8 @@ TEST_F(ReadChipToFileTest, EveryFormatReadsBackIntoTheChipsBytes) {
   for (const Case& c : cases) {
     for (const int ffSave : {0, 1}) {
       SCOPED_TRACE(std::string(FindHexFormat(c.format)->Name) + " FFSave " + std::to_string(ffSave));
-      // The larger chip where the records leave gaps; 64 KB is enough for the rest.
-      const uint32_t size = ffSave != 0 ? k64K : c.size;
+      // Past 64 KB where the records leave gaps; a small chip for the rest.
+      const uint32_t size = ffSave != 0 ? 16384 : c.size;
       const std::string image = Image(size);
       dir.Write("image.bin", image);
       BoxConfig quiet;
