@@ -1,4 +1,6 @@
-// The link against the simulated box: port accesses and time per exchange.
+// The link against the simulated box: port accesses and time per exchange,
+// with an empty socket and with a datasheet chip that decodes its pins on
+// every register write.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -6,6 +8,7 @@
 
 #include "session/Session.h"
 #include "link/Exchange.h"
+#include "sim/ModelChip.h"
 #include "sim/ProgrammerBox.h"
 #include "support/ScriptedUi.h"
 
@@ -13,7 +16,7 @@ namespace zevode {
 
 namespace {
 
-void RunExchanges(benchmark::State& state, uint32_t ackDelay) {
+void RunExchanges(benchmark::State& state, uint32_t ackDelay, const char* chip = nullptr) {
   ScriptedUi ui;
   Session session(ui);
   session.settings.SetPortAdress(0x378);
@@ -23,6 +26,7 @@ void RunExchanges(benchmark::State& state, uint32_t ackDelay) {
   config.AckDelay = ackDelay;
   auto box = std::make_unique<ProgrammerBox>(config);
   ProgrammerBox& observed = *box;
+  if (chip != nullptr) observed.InsertChip(std::make_unique<ModelChip>(*FindChipModel(chip)));
   session.link.Port = std::move(box);
 
   uint64_t exchanges = 0;
@@ -43,11 +47,13 @@ void RunExchanges(benchmark::State& state, uint32_t ackDelay) {
 
 void BM_MillionExchanges(benchmark::State& state) { RunExchanges(state, 0); }
 void BM_MillionExchangesSlowAck(benchmark::State& state) { RunExchanges(state, static_cast<uint32_t>(state.range(0))); }
+void BM_MillionExchangesWithChip(benchmark::State& state) { RunExchanges(state, 0, "AT28C040"); }
 
 }  // namespace
 
 BENCHMARK(BM_MillionExchanges)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MillionExchangesSlowAck)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionExchangesWithChip)->Unit(benchmark::kMillisecond);
 
 }  // namespace zevode
 
