@@ -3,6 +3,7 @@
 // What the benchmark and the converter share: the test image, whole HEX
 // files as the save writes them, and a session set up for them.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,22 +39,34 @@ inline void PrepareBenchSession(Session& session, const std::string& directory, 
   session.device.MemorySize = memorySize;
 }
 
-// Header and identification records, 64 KB blocks, end record.
-inline bool WriteHexFile(Session& session, HexFormat format, LineSink& sink, const std::vector<uint8_t>& image) {
+// The fixed records that go before the data: header and identification.
+inline bool WriteHexHead(LineSink& sink, HexFormat format) {
   const HexFormatInfo& info = *FindHexFormat(format);
   for (const char* record : {info.HeaderRecord, info.IdentificationRecord}) {
     if (record == nullptr) continue;
     const std::string line = std::string(record) + kLineEnd;
     if (!sink.Write(line.data(), line.size())) return false;
   }
+  return true;
+}
+
+// The end record, where the dialect has one.
+inline bool WriteHexTail(LineSink& sink, HexFormat format) {
+  const HexFormatInfo& info = *FindHexFormat(format);
+  if (info.EndRecord == nullptr) return true;
+  const std::string line = std::string(info.EndRecord) + kLineEnd;
+  return sink.Write(line.data(), line.size());
+}
+
+// Header and identification records, 64 KB blocks, end record.
+inline bool WriteHexFile(Session& session, HexFormat format, LineSink& sink, const std::vector<uint8_t>& image) {
+  if (!WriteHexHead(sink, format)) return false;
   session.files.LineNumber = 0;
   for (uint32_t block = 0; block < image.size(); block += 0x10000) {
     const uint32_t count = std::min<uint32_t>(0x10000, static_cast<uint32_t>(image.size()) - block);
     if (!FormatHexBlock(session, format, sink, image.data() + block, block, count)) return false;
   }
-  if (info.EndRecord == nullptr) return true;
-  const std::string line = std::string(info.EndRecord) + kLineEnd;
-  return sink.Write(line.data(), line.size());
+  return WriteHexTail(sink, format);
 }
 
 }  // namespace zevode

@@ -1,9 +1,11 @@
 #include "files/HexFormat.h"
 
 #include <array>
+#include <string_view>
 
 #include "base/Format.h"
 #include "files/HexChecksum.h"
+#include "files/HexText.h"
 
 namespace zevode {
 
@@ -27,10 +29,10 @@ constexpr std::array<HexFormatInfo, 9> kHexFormats = {{
      nullptr},
 }};
 
-// The two address records differ only in their type and in the value.
-std::string AddressRecord(const char* format, uint8_t type, uint32_t value) {
-  const uint8_t sum = static_cast<uint8_t>(2 + type + (value >> 8) + value);
-  return Formatted(format, static_cast<unsigned long>(value & 0xFFFF), IntelChecksum(sum));
+std::string AddressRecord(uint8_t type, uint32_t value) {
+  char record[kAddressRecordLength];
+  const char* end = PutAddressRecord(record, type, value);
+  return std::string(record, static_cast<size_t>(end - record));
 }
 
 }  // namespace
@@ -63,12 +65,18 @@ std::string EndRecordFor(HexFormat format, uint32_t dataRecords) {
   return info == nullptr || info->EndRecord == nullptr ? std::string() : std::string(info->EndRecord);
 }
 
-std::string ExtendedSegmentRecord(uint32_t address) {
-  return AddressRecord(":02000002%04lX%02X", 2, address >> 4);
-}
+std::string ExtendedSegmentRecord(uint32_t address) { return AddressRecord(kExtendedSegmentType, address >> 4); }
 
-std::string ExtendedLinearRecord(uint32_t address) {
-  return AddressRecord(":02000004%04lX%02X", 4, address >> 16);
+std::string ExtendedLinearRecord(uint32_t address) { return AddressRecord(kExtendedLinearType, address >> 16); }
+
+// The two address records differ only in their type and in the value.
+char* PutAddressRecord(char* out, uint8_t type, uint32_t value) {
+  const uint8_t sum = static_cast<uint8_t>(2 + type + (value >> 8) + value);
+  constexpr char kLead[] = ":020000";
+  for (const char c : std::string_view(kLead)) *out++ = c;
+  out = PutHexByte(out, type);
+  out = PutHex(out, value & 0xFFFF, 4);
+  return PutHexByte(out, IntelChecksum(sum));
 }
 
 }  // namespace zevode

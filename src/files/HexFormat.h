@@ -74,4 +74,12 @@ std::string EndRecordFor(HexFormat format, uint32_t dataRecords);
 std::string ExtendedSegmentRecord(uint32_t address);
 std::string ExtendedLinearRecord(uint32_t address);
 
+// The same records written in place, for the formatters that write one
+// before every 256 bytes: ":020000" type, the low 16 bits of value, the
+// checksum. Returns the end of what was written.
+inline constexpr uint8_t kExtendedSegmentType = 2;
+inline constexpr uint8_t kExtendedLinearType = 4;
+inline constexpr size_t kAddressRecordLength = 15;
+char* PutAddressRecord(char* out, uint8_t type, uint32_t value);
+
 }  // namespace zevode

@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Format.h"
 #include "session/Notices.h"
 #include "session/Session.h"
@@ -52,8 +56,30 @@ bool WriteRecordLines(Session& session, LineSink& sink, const uint8_t* data, uin
 }
 
 char* PutDataBytes(char* out, const uint8_t* data, uint32_t count, uint32_t& sum) {
-  for (uint32_t i = 0; i < count; ++i) {
-    out = PutHex(out, data[i], 2);
+  uint32_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: their nibbles interleaved high first, each
+  // made a digit ('0' + n, and 7 more past 9), the bytes summed alongside.
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i nine = _mm_set1_epi8(9);
+  const __m128i letterGap = _mm_set1_epi8('A' - '9' - 1);
+  const __m128i zero = _mm_set1_epi8('0');
+  const auto digits = [&](__m128i values) {
+    return _mm_add_epi8(_mm_add_epi8(values, zero), _mm_and_si128(_mm_cmpgt_epi8(values, nine), letterGap));
+  };
+  for (; i + 16 <= count; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble);
+    const __m128i low = _mm_and_si128(bytes, nibble);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), digits(_mm_unpacklo_epi8(high, low)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), digits(_mm_unpackhi_epi8(high, low)));
+    out += 32;
+    const __m128i sums = _mm_sad_epu8(bytes, _mm_setzero_si128());
+    sum += static_cast<uint32_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; i < count; ++i) {
+    out = PutHexByte(out, data[i]);
     sum += data[i];
   }
   return out;
@@ -61,9 +87,12 @@ char* PutDataBytes(char* out, const uint8_t* data, uint32_t count, uint32_t& sum
 
 namespace {
 
-bool WriteAddressRecord(LineSink& sink, const std::string& record) {
-  const std::string line = record + kLineEnd;
-  return sink.Write(line.data(), line.size());
+bool WriteAddressRecord(LineSink& sink, uint8_t type, uint32_t value) {
+  char line[kAddressRecordLength + 2];
+  char* end = PutAddressRecord(line, type, value);
+  *end++ = '\r';
+  *end++ = '\n';
+  return sink.Write(line, static_cast<size_t>(end - line));
 }
 
 }  // namespace
@@ -71,14 +100,14 @@ bool WriteAddressRecord(LineSink& sink, const std::string& record) {
 bool FormatHexBlock(Session& session, HexFormat format, LineSink& sink, const uint8_t* data, uint32_t address,
                     uint32_t count) {
   if (format == HexFormat::Intel32) {
-    return WriteAddressRecord(sink, ExtendedLinearRecord(address)) &&
+    return WriteAddressRecord(sink, kExtendedLinearType, address >> 16) &&
            FormatIntelLines(session, sink, data, 0, count);
   }
   if (format == HexFormat::IntelMCS86) {
     constexpr uint32_t kSegmentBlock = 256;
     for (uint32_t offset = 0; offset < count; offset += kSegmentBlock) {
       const uint32_t length = std::min(count - offset, kSegmentBlock);
-      if (!WriteAddressRecord(sink, ExtendedSegmentRecord(address + offset)) ||
+      if (!WriteAddressRecord(sink, kExtendedSegmentType, (address + offset) >> 4) ||
           !FormatIntelLines(session, sink, data + offset, 0, length)) {
         return false;
       }

@@ -144,7 +144,7 @@ bool ReadRecordLine(FileState& files, HexLine& line) {
   return true;
 }
 
-void TrimRecordLine(HexLine& line) { line.Length = TrimLine(line.Text); }
+void TrimRecordLine(HexLine& line) { line.Length = TrimLine(line.Text, line.Length); }
 
 StatusCode ReportStartMissing(Session& session) {
   MessageBoxBeep(session, Formatted("Zeilenanfang in Zeile %lu\nder Hex-Datei nicht gefunden !",
@@ -175,12 +175,8 @@ bool ChecksumFails(Session& session, uint32_t inFile, uint32_t computed) {
 }
 
 uint32_t TakeDataBytes(FileState& files, const char* text, uint32_t count) {
-  uint32_t sum = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t value = ParseHexByte(text + 2 * size_t{i});
-    files.BlockBuffer[files.BlockFill++] = value;
-    sum += value;
-  }
+  const uint32_t sum = ParseHexBytes(text, count, files.BlockBuffer.data() + files.BlockFill);
+  files.BlockFill += count;
   files.ByteCount += count;
   return sum;
 }

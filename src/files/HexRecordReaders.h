@@ -30,7 +30,8 @@ StatusCode ReportCountTooSmall(Session& session, uint32_t found, uint32_t least)
 // and true.
 bool ChecksumFails(Session& session, uint32_t inFile, uint32_t computed);
 
-// Stores the count bytes written at text into BlockBuffer, counts them in
+// Stores the count bytes written at text (all 2 * count characters there,
+// as a record of checked length has them) into BlockBuffer, counts them in
 // BlockFill and ByteCount and returns their sum.
 uint32_t TakeDataBytes(FileState& files, const char* text, uint32_t count);
 // The sum of the count bytes written at text, without storing them.

@@ -1,44 +1,86 @@
 #include "files/HexText.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zevode {
 
 namespace {
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+// The characters of a line still in the stream's buffer, as many as are
+// there; none when the buffer is empty. glibc lays its buffer open in the
+// FILE itself; elsewhere every character is taken with getc.
+struct Buffered {
+  const char* Next;
+  size_t Count;
+};
+
+Buffered BufferedCharacters(std::FILE* file) {
+#if defined(__GLIBC__)
+  // A stream that holds unwritten output has no read buffer to look at.
+  if (file->_IO_write_ptr > file->_IO_write_base) return {nullptr, 0};
+  return {file->_IO_read_ptr, static_cast<size_t>(file->_IO_read_end - file->_IO_read_ptr)};
+#else
+  (void)file;
+  return {nullptr, 0};
+#endif
 }
 
-constexpr char kDigits[] = "0123456789ABCDEF";
+void Consume(std::FILE* file, size_t count) {
+#if defined(__GLIBC__)
+  file->_IO_read_ptr += count;
+#else
+  (void)file;
+  (void)count;
+#endif
+}
+
+// Where a record's text ends.
+bool IsLineStop(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\0'; }
 
 }  // namespace
 
-uint8_t ParseHexByte(const char* text) { return static_cast<uint8_t>(ParseHexField(text, 2)); }
+size_t TrimLine(char* line) { return TrimLine(line, std::strlen(line)); }
 
-uint32_t ParseHexField(const char* text, int n) {
-  uint32_t value = 0;
-  for (int i = 0; i < n; ++i) {
-    const int digit = HexDigitValue(text[i]);
-    if (digit < 0) break;
-    value = value * 16 + static_cast<uint32_t>(digit);
+size_t TrimLine(char* line, size_t length) {
+  size_t end = 0;
+#if defined(__SSE2__)
+  // Sixteen characters at a time, all of them within the line.
+  for (; end + 16 <= length; end += 16) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + end));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(chars, _mm_set1_epi8('\n'))),
+        _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(chars, _mm_setzero_si128())));
+    const int found = _mm_movemask_epi8(stops);
+    if (found != 0) {
+      end += static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+      line[end] = '\0';
+      return end;
+    }
   }
-  return value;
-}
-
-size_t TrimLine(char* line) {
-  size_t length = 0;
-  while (line[length] != '\0' && line[length] != '\r' && line[length] != '\n' && line[length] != ' ') {
-    ++length;
-  }
-  line[length] = '\0';
-  return length;
+#endif
+  while (end < length && !IsLineStop(line[end])) ++end;
+  line[end] = '\0';
+  return end;
 }
 
 bool ReadHexLine(std::FILE* file, char* buffer, size_t capacity, HexLine& line) {
+  const size_t room = capacity - 1;
   size_t length = 0;
-  while (length + 1 < capacity) {
+  while (length < room) {
+    const Buffered buffered = BufferedCharacters(file);
+    if (buffered.Count > 0) {
+      // Up to the line end from the buffer in one piece.
+      size_t take = std::min(buffered.Count, room - length);
+      const void* end = std::memchr(buffered.Next, '\n', take);
+      if (end != nullptr) take = static_cast<size_t>(static_cast<const char*>(end) - buffered.Next) + 1;
+      std::memcpy(buffer + length, buffered.Next, take);
+      Consume(file, take);
+      length += take;
+      if (end != nullptr) break;
+      continue;
+    }
+    // An empty buffer: getc fills it again, or tells the end of the file.
     const int c = getc_unlocked(file);
     if (c == EOF) break;
     buffer[length++] = static_cast<char>(c);
@@ -48,14 +90,6 @@ bool ReadHexLine(std::FILE* file, char* buffer, size_t capacity, HexLine& line) 
   line.Text = buffer;
   line.Length = length;
   return length > 0;
-}
-
-char* PutHex(char* out, uint32_t value, int width) {
-  for (int i = width - 1; i >= 0; --i) {
-    out[i] = kDigits[value & 0xF];
-    value >>= 4;
-  }
-  return out + width;
 }
 
 }  // namespace zevode

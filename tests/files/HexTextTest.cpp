@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace zevode {
 
@@ -29,6 +30,47 @@ TEST(HexTextTest, FieldsEndAtTheFirstCharacterThatIsNoHexDigit) {
   }
 }
 
+// The rule of ParseHexByte told once more, character by character.
+uint8_t ByteByTheRule(const char* text) {
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  if (digit(text[0]) < 0) return 0;
+  if (digit(text[1]) < 0) return static_cast<uint8_t>(digit(text[0]));
+  return static_cast<uint8_t>(digit(text[0]) * 16 + digit(text[1]));
+}
+
+TEST(HexTextTest, RunsOfBytesReadAsEachByteAlone) {
+  // Every length up to three blocks of sixteen digits, with a character
+  // that is no digit at every position in turn (and none at all).
+  const std::string alphabet = "0123456789abcdefABCDEF";
+  const std::string strangers = std::string("Gg :/@`\x80\xff") + '\0';
+  uint32_t state = 12345;
+  for (uint32_t count = 1; count <= 24; ++count) {
+    for (size_t bad = 0; bad <= 2 * size_t{count}; ++bad) {
+      std::string text(2 * size_t{count}, '0');
+      for (char& c : text) {
+        state = state * 1103515245 + 12345;
+        c = alphabet[(state >> 16) % alphabet.size()];
+      }
+      if (bad < text.size()) text[bad] = strangers[bad % strangers.size()];
+      SCOPED_TRACE(testing::Message() << "count " << count << ", stranger at " << bad);
+      std::vector<uint8_t> bytes(count);
+      uint32_t expectedSum = 0;
+      std::vector<uint8_t> expected(count);
+      for (uint32_t i = 0; i < count; ++i) {
+        expected[i] = ByteByTheRule(text.data() + 2 * size_t{i});
+        expectedSum += expected[i];
+      }
+      EXPECT_EQ(ParseHexBytes(text.data(), count, bytes.data()), expectedSum);
+      EXPECT_EQ(bytes, expected);
+    }
+  }
+}
+
 TEST(HexTextTest, TrimLineCutsAtTheFirstLineEndOrBlank) {
   struct Case {
     const char* line;
@@ -40,6 +82,24 @@ TEST(HexTextTest, TrimLineCutsAtTheFirstLineEndOrBlank) {
     EXPECT_EQ(TrimLine(line.data()), std::string(c.trimmed).size());
     EXPECT_STREQ(line.c_str(), c.trimmed);
   }
+}
+
+TEST(HexTextTest, TrimLineOfAKnownLengthStopsAtTheFirstStopWhereverItIs) {
+  // Each stop character, NUL included, at every place of a long line.
+  for (const char stop : {'\r', '\n', ' ', '\0'}) {
+    for (size_t at = 0; at < 40; ++at) {
+      std::string line(40, 'A');
+      line[at] = stop;
+      // A later stop of another kind must not count.
+      if (at + 1 < line.size()) line[at + 1] = stop == '\0' ? ' ' : '\0';
+      SCOPED_TRACE(testing::Message() << "stop " << int{stop} << " at " << at);
+      EXPECT_EQ(TrimLine(line.data(), line.size()), at);
+      EXPECT_EQ(line[at], '\0');
+    }
+  }
+  std::string whole(37, 'B');
+  EXPECT_EQ(TrimLine(whole.data(), whole.size()), 37u);
+  EXPECT_EQ(whole.c_str()[37], '\0');
 }
 
 TEST(HexTextTest, LinesAreReadWithTheirLineEndInPiecesThatFitTheBuffer) {
@@ -55,6 +115,51 @@ TEST(HexTextTest, LinesAreReadWithTheirLineEndInPiecesThatFitTheBuffer) {
   }
   std::fclose(file);
   EXPECT_EQ(pieces, (std::vector<std::string>{"abc\r\n", "xxxxxxx", "xx\n", "last"}));
+}
+
+TEST(HexTextTest, LinesKeepTheirNulBytesAcrossEveryRefillOfTheStream) {
+  // A stream buffer of 7 bytes: the lines cross its refills anywhere.
+  std::string content;
+  for (int i = 0; i < 30; ++i) content += std::string(static_cast<size_t>(i), static_cast<char>(i % 3 == 0 ? '\0' : 'a' + i % 26)) + "\r\n";
+  content += std::string("tail\0end", 8);
+  std::FILE* file = fmemopen(content.data(), content.size(), "r");
+  ASSERT_NE(file, nullptr);
+  char streamBuffer[7];
+  ASSERT_EQ(std::setvbuf(file, streamBuffer, _IOFBF, sizeof streamBuffer), 0);
+  std::string joined;
+  char buffer[16];
+  HexLine line;
+  while (ReadHexLine(file, buffer, sizeof buffer, line)) {
+    ASSERT_LE(line.Length, sizeof buffer - 1);
+    ASSERT_EQ(line.Text[line.Length], '\0');
+    // A piece ends at its LF or fills the buffer; only the last may do neither.
+    const bool ends = line.Length == sizeof buffer - 1 || line.Text[line.Length - 1] == '\n';
+    EXPECT_TRUE(ends || joined.size() + line.Length == content.size()) << joined.size();
+    EXPECT_EQ(std::string(line.Text, line.Length).find('\n'), line.Text[line.Length - 1] == '\n' ? line.Length - 1 : std::string::npos);
+    joined.append(line.Text, line.Length);
+  }
+  EXPECT_FALSE(std::ferror(file));
+  std::fclose(file);
+  EXPECT_EQ(joined, content);
+}
+
+TEST(HexTextTest, AReadLineLeavesTheStreamWhereTheLineEnded) {
+  const std::string content = "first\nsecond\nthird\n";
+  std::FILE* file = fmemopen(const_cast<char*>(content.data()), content.size(), "r");
+  ASSERT_NE(file, nullptr);
+  char buffer[32];
+  HexLine line;
+  ASSERT_TRUE(ReadHexLine(file, buffer, sizeof buffer, line));
+  EXPECT_EQ(std::ftell(file), 6);
+  EXPECT_EQ(std::getc(file), 's');
+  EXPECT_EQ(std::ungetc('S', file), 'S');
+  ASSERT_TRUE(ReadHexLine(file, buffer, sizeof buffer, line));
+  EXPECT_EQ(std::string(line.Text, line.Length), "Second\n");
+  EXPECT_EQ(std::ftell(file), 13);
+  std::rewind(file);
+  ASSERT_TRUE(ReadHexLine(file, buffer, sizeof buffer, line));
+  EXPECT_EQ(std::string(line.Text, line.Length), "first\n");
+  std::fclose(file);
 }
 
 TEST(HexTextTest, PositionsPastTheLineReadAsItsEnd) {
@@ -76,6 +181,18 @@ TEST(HexTextTest, PutHexWritesUpperCaseDigitsOfTheGivenWidth) {
   EXPECT_STREQ(out, "001234");
   PutHex(out, 0xDEADBEEF, 8);
   EXPECT_STREQ(out, "DEADBEEF");
+  char odd[4] = {};
+  EXPECT_EQ(PutHex(odd, 0xABC, 3), odd + 3);
+  EXPECT_STREQ(odd, "ABC");
+  PutHex(odd, 0x5, 1);
+  EXPECT_STREQ(odd, "5BC");
+  for (int value = 0; value < 256; ++value) {
+    char pair[3] = {};
+    PutHexByte(pair, static_cast<uint8_t>(value));
+    char expected[3];
+    std::snprintf(expected, sizeof expected, "%02X", value);
+    EXPECT_STREQ(pair, expected);
+  }
 }
 
 }  // namespace
