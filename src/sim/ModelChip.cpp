@@ -20,6 +20,14 @@ constexpr uint32_t kJedecB = 0x2AAA;
 
 bool InRange(uint32_t value, uint32_t low, uint32_t high) { return value >= low && value <= high; }
 
+// Lines that put the same levels on every pin (the data register and the
+// clock reach none).
+bool SameLevels(const SocketLines& a, const SocketLines& b) {
+  return a.TopRegister == b.TopRegister && a.HighRegister == b.HighRegister && a.LineRegister == b.LineRegister &&
+         a.LowRegister == b.LowRegister && a.PowerRegister == b.PowerRegister && a.VccMillivolts == b.VccMillivolts &&
+         a.VppMillivolts == b.VppMillivolts;
+}
+
 }  // namespace
 
 const char* ViolationText(ChipViolationKind kind) {
@@ -41,6 +49,7 @@ const char* ViolationText(ChipViolationKind kind) {
 ModelChip::ModelChip(ChipModel model, ChipOptions options)
     : model_(std::move(model)),
       options_(std::move(options)),
+      decoder_(model_),
       mask_((1u << AddressLines(model_.Size)) - 1),
       random_(options_.Seed),
       page_(model_.PageSize == 0 ? 1 : model_.PageSize, -1) {
@@ -56,6 +65,15 @@ void ModelChip::SetContents(std::vector<uint8_t> contents) {
   contents_ = std::move(contents);
 }
 
+const ChipPins& ModelChip::PinsFor(const SocketLines& lines) {
+  if (!pinsKnown_ || !SameLevels(lines, pinsFrom_)) {
+    pins_ = decoder_.Decode(lines);
+    pinsFrom_ = lines;
+    pinsKnown_ = true;
+  }
+  return pins_;
+}
+
 // The line whose low level makes a write (or programming) pulse.
 bool ModelChip::PulseLow(const ChipPins& pins) const {
   if (model_.Pulse == PulseInput::kChipEnable) return pins.ChipEnableLow;
@@ -64,7 +82,7 @@ bool ModelChip::PulseLow(const ChipPins& pins) const {
 
 void ModelChip::Drive(const SocketLines& lines) {
   const uint64_t now = lines.ClockMicroseconds;
-  const ChipPins pins = ReadChipPins(lines, model_);
+  const ChipPins pins = PinsFor(lines);
   if (supplied_) Advance(now);
   CheckElectrical(pins, now);
 
@@ -90,7 +108,7 @@ void ModelChip::Drive(const SocketLines& lines) {
 }
 
 std::optional<uint8_t> ModelChip::DataOutput(const SocketLines& lines) {
-  const ChipPins pins = ReadChipPins(lines, model_);
+  const ChipPins& pins = PinsFor(lines);
   if (!supplied_ || !pins.ChipEnableLow || !pins.OutputEnableLow) return std::nullopt;
   Advance(lines.ClockMicroseconds);
   if (phase_ != Phase::kIdle) {

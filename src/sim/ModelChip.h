@@ -79,6 +79,7 @@ class ModelChip : public SocketChip {
     bool ProgramLevel = true;   // the programming voltage stood throughout
   };
 
+  const ChipPins& PinsFor(const SocketLines& lines);
   bool PulseLow(const ChipPins& pins) const;
   void CheckElectrical(const ChipPins& pins, uint64_t now);
   void Record(ChipViolationKind kind, bool condition, uint64_t now);
@@ -99,6 +100,12 @@ class ModelChip : public SocketChip {
 
   ChipModel model_;
   ChipOptions options_;
+  SocketDecoder decoder_;
+  // The pins of the last lines decoded: the data read that follows a
+  // register write finds them here.
+  ChipPins pins_;
+  SocketLines pinsFrom_;
+  bool pinsKnown_ = false;
   uint32_t mask_;
   std::vector<uint8_t> contents_;
   bool protected_ = false;

@@ -83,15 +83,10 @@ bool SocketPinHigh(const SocketLines& lines, int socketPin) {
   }
 }
 
-ChipPins ReadChipPins(const SocketLines& lines, const ChipModel& model) {
-  const PinTable table = PinsOf(model.Pins);
-  const int package = model.Package;
-  ChipPins pins;
-  const int addressLines = AddressLines(model.Size) < table.AddressCount ? AddressLines(model.Size) : table.AddressCount;
-  for (int line = 0; line < addressLines; ++line) {
-    if (SocketPinHigh(lines, SocketPin(package, table.Address[line]))) pins.Address |= 1u << line;
-  }
+namespace {
 
+// The supply switches and the two voltages at the chip's pins.
+void ReadSupplyPins(const SocketLines& lines, int package, ChipPins& pins) {
   const bool supplyUp = lines.VccMillivolts > 0;
   const bool on24 = (lines.TopRegister & kSwitch24) != 0;
   const bool on28 = (lines.TopRegister & kSwitch28) != 0;
@@ -109,12 +104,76 @@ ChipPins ReadChipPins(const SocketLines& lines, const ChipModel& model) {
   }
   pins.Vcc = pins.OwnSwitch ? lines.VccMillivolts : 0;
   pins.Vpp = (lines.PowerRegister & kVppSwitch) != 0 ? lines.VppMillivolts : 0;
+}
+
+}  // namespace
+
+ChipPins ReadChipPins(const SocketLines& lines, const ChipModel& model) {
+  const PinTable table = PinsOf(model.Pins);
+  const int package = model.Package;
+  ChipPins pins;
+  const int addressLines = AddressLines(model.Size) < table.AddressCount ? AddressLines(model.Size) : table.AddressCount;
+  for (int line = 0; line < addressLines; ++line) {
+    if (SocketPinHigh(lines, SocketPin(package, table.Address[line]))) pins.Address |= 1u << line;
+  }
+  ReadSupplyPins(lines, package, pins);
 
   const ControlPins& control = table.Control;
   pins.ChipEnableLow = !SocketPinHigh(lines, SocketPin(package, control.ChipEnable));
   const bool vppLiftsOe = control.VppOnOutputEnable && pins.Vpp >= kLogicHigh;
   pins.OutputEnableLow = !vppLiftsOe && !SocketPinHigh(lines, SocketPin(package, control.OutputEnable));
   pins.WriteEnableLow = control.WriteEnable != 0 && !SocketPinHigh(lines, SocketPin(package, control.WriteEnable));
+  return pins;
+}
+
+namespace {
+
+// The registers whose bits reach signal pins of the socket.
+constexpr std::array<uint8_t SocketLines::*, 4> kPinRegisters = {
+    &SocketLines::TopRegister, &SocketLines::HighRegister, &SocketLines::LineRegister, &SocketLines::LowRegister};
+
+}  // namespace
+
+SocketDecoder::SocketDecoder(const ChipModel& model)
+    : package_(model.Package), vppOnOutputEnable_(PinsOf(model.Pins).Control.VppOnOutputEnable) {
+  const std::array<AddressTable*, 4> tables = {&top_, &high_, &line_, &low_};
+  // With every register at 0 each control line is low; the one bit that
+  // lifts it is the line's bit. No voltage stands, so OE is not lifted.
+  const ChipPins allLow = ReadChipPins(SocketLines{}, model);
+  chipEnable_.LowWithoutBit = allLow.ChipEnableLow;
+  outputEnable_.LowWithoutBit = allLow.OutputEnableLow;
+  writeEnable_.LowWithoutBit = allLow.WriteEnableLow;
+  for (size_t index = 0; index < kPinRegisters.size(); ++index) {
+    uint8_t SocketLines::*const reg = kPinRegisters[index];
+    std::array<uint32_t, 8> bitAddress{};
+    for (int bit = 0; bit < 8; ++bit) {
+      SocketLines probe;
+      probe.*reg = static_cast<uint8_t>(1u << bit);
+      const ChipPins pins = ReadChipPins(probe, model);
+      bitAddress[static_cast<size_t>(bit)] = pins.Address;
+      const auto mask = static_cast<uint8_t>(1u << bit);
+      if (allLow.ChipEnableLow && !pins.ChipEnableLow) chipEnable_ = {reg, mask, true};
+      if (allLow.OutputEnableLow && !pins.OutputEnableLow) outputEnable_ = {reg, mask, true};
+      if (allLow.WriteEnableLow && !pins.WriteEnableLow) writeEnable_ = {reg, mask, true};
+    }
+    AddressTable& table = *tables[index];
+    for (uint32_t value = 0; value < 256; ++value) {
+      for (size_t bit = 0; bit < 8; ++bit) {
+        if ((value >> bit & 1u) != 0) table[value] |= bitAddress[bit];
+      }
+    }
+  }
+}
+
+ChipPins SocketDecoder::Decode(const SocketLines& lines) const {
+  ChipPins pins;
+  pins.Address = top_[lines.TopRegister] | high_[lines.HighRegister] | line_[lines.LineRegister] |
+                 low_[lines.LowRegister];
+  ReadSupplyPins(lines, package_, pins);
+  pins.ChipEnableLow = chipEnable_.Low(lines);
+  const bool vppLiftsOe = vppOnOutputEnable_ && pins.Vpp >= kLogicHigh;
+  pins.OutputEnableLow = !vppLiftsOe && outputEnable_.Low(lines);
+  pins.WriteEnableLow = writeEnable_.Low(lines);
   return pins;
 }
 

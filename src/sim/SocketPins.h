@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "sim/ChipModel.h"
@@ -25,7 +26,39 @@ struct ChipPins {
 int SocketPin(int package, int chipPin);
 // Level of a socket signal pin as the registers drive it.
 bool SocketPinHigh(const SocketLines& lines, int socketPin);
-// Everything a chip of this model reads from the socket.
+// Everything a chip of this model reads from the socket, pin by pin: the
+// definition that SocketDecoder puts into tables.
 ChipPins ReadChipPins(const SocketLines& lines, const ChipModel& model);
+
+// ReadChipPins of one chip model, in tables built once: every socket pin is
+// one register bit, so a register's byte gives its share of the address in
+// one look-up, and each control line is one bit of one register. A chip
+// decodes its pins on every register write; this keeps that to a few loads.
+class SocketDecoder {
+ public:
+  explicit SocketDecoder(const ChipModel& model);
+  ChipPins Decode(const SocketLines& lines) const;
+
+ private:
+  // The register bit that drives a control line; with Mask 0 no bit does,
+  // and the line stays as LowWithoutBit says (false: the package has none).
+  struct LineBit {
+    uint8_t SocketLines::*Register = &SocketLines::TopRegister;
+    uint8_t Mask = 0;
+    bool LowWithoutBit = false;
+    bool Low(const SocketLines& lines) const { return Mask != 0 ? (lines.*Register & Mask) == 0 : LowWithoutBit; }
+  };
+  using AddressTable = std::array<uint32_t, 256>;
+
+  int package_;
+  bool vppOnOutputEnable_;
+  AddressTable top_{};
+  AddressTable high_{};
+  AddressTable line_{};
+  AddressTable low_{};
+  LineBit chipEnable_;
+  LineBit outputEnable_;
+  LineBit writeEnable_;
+};
 
 }  // namespace zevode
