@@ -38,6 +38,24 @@ void Consume(std::FILE* file, size_t count) {
 // Where a record's text ends.
 bool IsLineStop(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\0'; }
 
+size_t CutAt(char* line, size_t end) {
+  line[end] = '\0';
+  return end;
+}
+
+#if defined(__SSE2__)
+// One bit for each of the sixteen characters at text that is a stop.
+unsigned LineStops(const char* text) {
+  const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  const __m128i stops = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(chars, _mm_set1_epi8('\n'))),
+      _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(chars, _mm_setzero_si128())));
+  return static_cast<unsigned>(_mm_movemask_epi8(stops));
+}
+
+size_t CountTrailingZeros(unsigned bits) { return static_cast<size_t>(__builtin_ctz(bits)); }
+#endif
+
 }  // namespace
 
 size_t TrimLine(char* line) { return TrimLine(line, std::strlen(line)); }
@@ -45,23 +63,24 @@ size_t TrimLine(char* line) { return TrimLine(line, std::strlen(line)); }
 size_t TrimLine(char* line, size_t length) {
   size_t end = 0;
 #if defined(__SSE2__)
-  // Sixteen characters at a time, all of them within the line.
-  for (; end + 16 <= length; end += 16) {
-    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + end));
-    const __m128i stops = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(chars, _mm_set1_epi8('\n'))),
-        _mm_or_si128(_mm_cmpeq_epi8(chars, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(chars, _mm_setzero_si128())));
-    const int found = _mm_movemask_epi8(stops);
-    if (found != 0) {
-      end += static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(found)));
-      line[end] = '\0';
-      return end;
+  // Sixteen characters at a time, all of them within the line; the last
+  // sixteen overlap what was looked at already.
+  if (length >= 16) {
+    for (; end + 16 <= length; end += 16) {
+      if (const unsigned found = LineStops(line + end); found != 0) return CutAt(line, end + CountTrailingZeros(found));
+    }
+    if (end < length) {
+      const size_t last = length - 16;
+      const unsigned seen = (1u << (end - last)) - 1;  // before end: no stop there
+      if (const unsigned found = LineStops(line + last) & ~seen; found != 0) {
+        return CutAt(line, last + CountTrailingZeros(found));
+      }
+      end = length;
     }
   }
 #endif
   while (end < length && !IsLineStop(line[end])) ++end;
-  line[end] = '\0';
-  return end;
+  return CutAt(line, end);
 }
 
 bool ReadHexLine(std::FILE* file, char* buffer, size_t capacity, HexLine& line) {

@@ -85,21 +85,21 @@ TEST(HexTextTest, TrimLineCutsAtTheFirstLineEndOrBlank) {
 }
 
 TEST(HexTextTest, TrimLineOfAKnownLengthStopsAtTheFirstStopWhereverItIs) {
-  // Each stop character, NUL included, at every place of a long line.
-  for (const char stop : {'\r', '\n', ' ', '\0'}) {
-    for (size_t at = 0; at < 40; ++at) {
-      std::string line(40, 'A');
-      line[at] = stop;
-      // A later stop of another kind must not count.
-      if (at + 1 < line.size()) line[at + 1] = stop == '\0' ? ' ' : '\0';
-      SCOPED_TRACE(testing::Message() << "stop " << int{stop} << " at " << at);
-      EXPECT_EQ(TrimLine(line.data(), line.size()), at);
-      EXPECT_EQ(line[at], '\0');
+  // Each stop character, NUL included, at every place of lines of every
+  // length up to three blocks of sixteen, and lines without any.
+  for (size_t length = 1; length <= 48; ++length) {
+    for (const char stop : {'\r', '\n', ' ', '\0'}) {
+      for (size_t at = 0; at <= length; ++at) {
+        std::string line(length, 'A');
+        if (at < length) line[at] = stop;
+        // A later stop of another kind must not count.
+        if (at + 1 < length) line[at + 1] = stop == '\0' ? ' ' : '\0';
+        SCOPED_TRACE(testing::Message() << "length " << length << ", stop " << int{stop} << " at " << at);
+        EXPECT_EQ(TrimLine(line.data(), line.size()), at);
+        EXPECT_EQ(line.c_str()[at], '\0');
+      }
     }
   }
-  std::string whole(37, 'B');
-  EXPECT_EQ(TrimLine(whole.data(), whole.size()), 37u);
-  EXPECT_EQ(whole.c_str()[37], '\0');
 }
 
 TEST(HexTextTest, LinesAreReadWithTheirLineEndInPiecesThatFitTheBuffer) {

@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""Reading and writing 512 KB HEX files: our converter against srec_cat.
+
+Runs whole processes in pairs, ours then srec_cat's, on the same files, and
+takes each process's CPU time (user + system, from wait4). A sample is the sum
+of --repeat runs in a row; the ratio ours / srec_cat is taken pair by pair and
+its median printed, with the spread. The machine may be shared: the load
+average is printed before and after.
+
+Where srec_cat cannot take a dialect at 512 KB, its counterpart is named in
+the table:
+  - writing the 16-bit address dialects (Intel8, MOS Technology, Tektronix)
+    is compared with srec_cat writing Intel (linear address records) of the
+    same image;
+  - reading them is compared with srec_cat reading the Intel32 file of the
+    same image, because srec_cat warns once for every byte whose 16-bit
+    address repeats.
+Motorola S1 and Intel MCS86 are paired with srec_cat's own: S1 switches to
+S2 records above 64 KB in both programs.
+
+Also: the converter's peak memory for a 512 KB and a 16 MB file (it streams,
+so the two must be alike), and with --blank-check the CPU time of a 512 KB
+blank check through the simulated box (the ops benchmark).
+
+Build first: cmake --preset release && cmake --build --preset release
+Usage: bench/hex-vs-srec.py [--build build/release] [--runs 7] [--repeat 3]
+                            [--baseline OTHER/zevode_hexconv] [--blank-check]
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+DIALECTS = {
+    2: "Intel8",
+    3: "Intel32",
+    4: "IntelMCS86",
+    5: "MotorolaS1",
+    6: "MotorolaS2",
+    7: "MotorolaS3",
+    8: "MosTechnology",
+    9: "Tektronix",
+}
+
+# srec_cat's writer for each dialect, and what the table calls it.
+SREC_WRITE = {
+    2: (["-intel"], "Intel (16-bit dialect)"),
+    3: (["-intel"], "Intel"),
+    4: (["-intel", "-address-length=3"], "Intel segments"),
+    5: (["-motorola"], "Motorola S1/S2"),
+    6: (["-motorola", "-address-length=3"], "Motorola S2"),
+    7: (["-motorola", "-address-length=4"], "Motorola S3"),
+    8: (["-intel"], "Intel (16-bit dialect)"),
+    9: (["-intel"], "Intel (16-bit dialect)"),
+}
+
+# srec_cat's reader: the file (our dialect's own, or the Intel32 one) and format.
+SREC_READ = {
+    2: (3, ["-intel"], "Intel32 file (16-bit dialect)"),
+    3: (3, ["-intel"], "same file"),
+    4: (4, ["-intel"], "same file"),
+    5: (5, ["-motorola"], "same file"),
+    6: (6, ["-motorola"], "same file"),
+    7: (7, ["-motorola"], "same file"),
+    8: (3, ["-intel"], "Intel32 file (16-bit dialect)"),
+    9: (3, ["-intel"], "Intel32 file (16-bit dialect)"),
+}
+
+
+def run(command):
+    """CPU seconds and peak RSS (KiB) of one whole process."""
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        sys.exit(f"failed ({process.returncode}): {' '.join(command)}")
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+
+def sample(command, repeat):
+    return sum(run(command)[0] for _ in range(repeat))
+
+
+def paired(ours, theirs, runs, repeat, others=()):
+    """Median CPU per process of each command, and ratios ours/theirs."""
+    for command in (ours, theirs, *others):
+        run(command)  # warm-up: page cache, dynamic loader
+    times = {"ours": [], "theirs": [], "others": [[] for _ in others]}
+    for _ in range(runs):
+        times["ours"].append(sample(ours, repeat) / repeat)
+        times["theirs"].append(sample(theirs, repeat) / repeat)
+        for index, other in enumerate(others):
+            times["others"][index].append(sample(other, repeat) / repeat)
+    ratios = [a / b for a, b in zip(times["ours"], times["theirs"])]
+    other_ratios = [[a / b for a, b in zip(series, times["theirs"])] for series in times["others"]]
+    return times, ratios, other_ratios
+
+
+def load():
+    with open("/proc/loadavg") as file:
+        return " ".join(file.read().split()[:3])
+
+
+def spread(values):
+    return f"{statistics.median(values):.3f} ({min(values):.3f}-{max(values):.3f})"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default="build/release")
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--baseline", help="another zevode_hexconv, measured in the same pairs")
+    parser.add_argument("--blank-check", action="store_true")
+    options = parser.parse_args()
+
+    converter = os.path.abspath(os.path.join(options.build, "bench/files/zevode_hexconv"))
+    if not os.access(converter, os.X_OK):
+        sys.exit(f"no {converter}: build the release preset first")
+    if shutil.which("srec_cat") is None:
+        sys.exit("srec_cat is not installed (package srecord)")
+    version = subprocess.run(["srec_cat", "-version"], capture_output=True, text=True).stdout.split("\n")[0]
+    baseline = os.path.abspath(options.baseline) if options.baseline else None
+
+    print(f"{version}; {options.runs} pairs of {options.repeat} processes each; load average {load()}")
+    work = tempfile.mkdtemp(prefix="zevode-vs-srec-")
+    try:
+        image = os.path.join(work, "image.bin")
+        run([converter, "image", image])
+        hexes = {}
+        for value in DIALECTS:
+            hexes[value] = os.path.join(work, f"image{value}.hex")
+            run([converter, "write", str(value), image, hexes[value]])
+        chip = os.path.join(work, "chip") + "/"
+        os.mkdir(chip)
+        scratch = os.path.join(work, "out")
+
+        header = f"| Work | dialect | srec_cat counterpart | ours ms | srec_cat ms | ours / srec_cat |"
+        rule = "|---|---|---|---|---|---|"
+        if baseline:
+            header += " baseline / srec_cat |"
+            rule += "---|"
+        print(header)
+        print(rule)
+        for work_name in ("read", "write"):
+            for value, name in DIALECTS.items():
+                if work_name == "read":
+                    source, srec_format, counterpart = SREC_READ[value]
+                    ours = [converter, "read", hexes[value], chip]
+                    theirs = ["srec_cat", hexes[source], *srec_format, "-o", scratch + ".bin", "-binary"]
+                    others = [[baseline, "read", hexes[value], chip]] if baseline else []
+                else:
+                    srec_format, counterpart = SREC_WRITE[value]
+                    ours = [converter, "write", str(value), image, scratch + ".hex"]
+                    theirs = ["srec_cat", image, "-binary", "-o", scratch + ".srec.hex", *srec_format, "-obs=32"]
+                    others = [[baseline, "write", str(value), image, scratch + ".hex"]] if baseline else []
+                times, ratios, other_ratios = paired(ours, theirs, options.runs, options.repeat, others)
+                row = (f"| {work_name} | {name} | {counterpart} | {1000 * statistics.median(times['ours']):.2f} | "
+                       f"{1000 * statistics.median(times['theirs']):.2f} | {spread(ratios)} |")
+                if baseline:
+                    row += f" {spread(other_ratios[0])} |"
+                print(row, flush=True)
+
+        # Peak memory of the converter: the same for 16 MB as for 512 KB.
+        big = os.path.join(work, "big.bin")
+        run([converter, "image", big, str(16 << 20)])
+        big_hex = os.path.join(work, "big.hex")
+        print("converter peak memory (KiB), 512 KB / 16 MB file:")
+        write_small = run([converter, "write", "3", image, scratch + ".hex"])[1]
+        write_big = run([converter, "write", "3", big, big_hex])[1]
+        read_small = run([converter, "read", hexes[3], chip])[1]
+        read_big = run([converter, "read", big_hex, chip, str(16 << 20)])[1]
+        print(f"  write Intel32: {write_small} / {write_big}")
+        print(f"  read Intel32:  {read_small} / {read_big}")
+
+        if options.blank_check:
+            bench = os.path.join(options.build, "bench/ops/ops_bench")
+            result = subprocess.run([bench, "--benchmark_filter=BM_BlankCheck512K", "--benchmark_repetitions=5",
+                                     "--benchmark_format=json"], capture_output=True, text=True, check=True)
+            rows = json.loads(result.stdout)["benchmarks"]
+            median = next(row for row in rows if row.get("aggregate_name") == "median")
+            print(f"blank check of 512 KB through the simulated box: {median['cpu_time']:.1f} ms CPU "
+                  f"(median of 5), {median['exchanges/byte']:.2f} exchanges per byte")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print(f"load average after: {load()}")
+
+
+if __name__ == "__main__":
+    main()
