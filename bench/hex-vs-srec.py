@@ -19,7 +19,7 @@ Motorola S1 and Intel MCS86 are paired with srec_cat's own: S1 switches to
 S2 records above 64 KB in both programs.
 
 Also: the converter's peak memory for a 512 KB and a 16 MB file (it streams,
-so the two must be alike), and with --blank-check the CPU time of a 512 KB
+so the two must be alike; measured with GNU time), and with --blank-check the CPU time of a 512 KB
 blank check through the simulated box (the ops benchmark).
 
 Build first: cmake --preset release && cmake --build --preset release
@@ -73,17 +73,26 @@ SREC_READ = {
 
 
 def run(command):
-    """CPU seconds and peak RSS (KiB) of one whole process."""
+    """CPU seconds of one whole process."""
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
     process.returncode = os.waitstatus_to_exitcode(status)
     if process.returncode != 0:
         sys.exit(f"failed ({process.returncode}): {' '.join(command)}")
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+    return usage.ru_utime + usage.ru_stime
+
+
+def peak_kib(command):
+    """Peak resident memory of one whole process, through GNU time: a child of
+    this script would count the script's own memory, which exec keeps."""
+    result = subprocess.run(["/usr/bin/time", "-f", "%M", *command], capture_output=True, text=True)
+    if result.returncode != 0:
+        sys.exit(f"failed ({result.returncode}): {' '.join(command)}")
+    return int(result.stderr.strip().split("\n")[-1])
 
 
 def sample(command, repeat):
-    return sum(run(command)[0] for _ in range(repeat))
+    return sum(run(command) for _ in range(repeat))
 
 
 def paired(ours, theirs, runs, repeat, others=()):
@@ -167,16 +176,19 @@ def main():
                 print(row, flush=True)
 
         # Peak memory of the converter: the same for 16 MB as for 512 KB.
-        big = os.path.join(work, "big.bin")
-        run([converter, "image", big, str(16 << 20)])
-        big_hex = os.path.join(work, "big.hex")
-        print("converter peak memory (KiB), 512 KB / 16 MB file:")
-        write_small = run([converter, "write", "3", image, scratch + ".hex"])[1]
-        write_big = run([converter, "write", "3", big, big_hex])[1]
-        read_small = run([converter, "read", hexes[3], chip])[1]
-        read_big = run([converter, "read", big_hex, chip, str(16 << 20)])[1]
-        print(f"  write Intel32: {write_small} / {write_big}")
-        print(f"  read Intel32:  {read_small} / {read_big}")
+        if os.access("/usr/bin/time", os.X_OK):
+            big = os.path.join(work, "big.bin")
+            run([converter, "image", big, str(16 << 20)])
+            big_hex = os.path.join(work, "big.hex")
+            print("converter peak memory (KiB), 512 KB / 16 MB file:")
+            write_small = peak_kib([converter, "write", "3", image, scratch + ".hex"])
+            write_big = peak_kib([converter, "write", "3", big, big_hex])
+            read_small = peak_kib([converter, "read", hexes[3], chip])
+            read_big = peak_kib([converter, "read", big_hex, chip, str(16 << 20)])
+            print(f"  write Intel32: {write_small} / {write_big}")
+            print(f"  read Intel32:  {read_small} / {read_big}")
+        else:
+            print("no GNU time (package time): peak memory not measured")
 
         if options.blank_check:
             bench = os.path.join(options.build, "bench/ops/ops_bench")
