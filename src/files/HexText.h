@@ -21,10 +21,10 @@ inline constexpr uint8_t kNotHexDigit = 0x10;
 inline constexpr std::array<uint8_t, 256> kHexDigitValues = [] {
   std::array<uint8_t, 256> values{};
   values.fill(kNotHexDigit);
-  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<uint8_t>(i);
-  for (int i = 0; i < 6; ++i) {
-    values['A' + i] = static_cast<uint8_t>(10 + i);
-    values['a' + i] = static_cast<uint8_t>(10 + i);
+  for (uint8_t i = 0; i < 10; ++i) values[size_t{'0'} + i] = i;
+  for (uint8_t i = 0; i < 6; ++i) {
+    values[size_t{'A'} + i] = static_cast<uint8_t>(10 + i);
+    values[size_t{'a'} + i] = static_cast<uint8_t>(10 + i);
   }
   return values;
 }();
@@ -124,7 +124,7 @@ bool ReadHexLine(std::FILE* file, char* buffer, size_t capacity, HexLine& line);
 inline constexpr std::array<char, 512> kHexBytePairs = [] {
   constexpr char kDigits[] = "0123456789ABCDEF";
   std::array<char, 512> pairs{};
-  for (int value = 0; value < 256; ++value) {
+  for (size_t value = 0; value < 256; ++value) {
     pairs[2 * value] = kDigits[value >> 4];
     pairs[2 * value + 1] = kDigits[value & 0xF];
   }
