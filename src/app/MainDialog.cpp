@@ -5,6 +5,7 @@
 #include "app/CommandFrame.h"
 #include "app/CompanionWindow.h"
 #include "app/PreferencesDialog.h"
+#include "app/ProgramCommand.h"
 #include "app/StartupDetection.h"
 #include "session/Notices.h"
 #include "app/WindowSession.h"
@@ -88,6 +89,9 @@ void MainDialog::OnButton(ControlId id) {
   switch (id) {
     case ControlId::kBlankCheckButton:
       RunCommand(session_, BlankCheck, 0);
+      break;
+    case ControlId::kProgramButton:
+      ProgramCommand(session_);
       break;
     case ControlId::kNewFileButton:
       OpenDataFile(session_);
