@@ -239,6 +239,30 @@ TEST_F(MainWindowTest, LeertestFromTheButtonRunsOnTheSimulatedChip) {
 
 namespace {
 
+TEST_F(MainWindowTest, BrennenFromTheButtonProgramsTheSimulatedChip) {
+  std::string data(100, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(0xA0 + i);
+  dir.Write("rom.bin", data);
+  Start("[Hardware]\nMessageBeap=0\n[ZEVode INI-Section]\nDataPath=" + dir.Path() + "\nLastFile=rom.bin\n" +
+        "[Simulator]\nImage=chip.bin\n");
+  ui.Window().show();
+  std::vector<std::string> seen;
+  AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) { seen.push_back(text); });
+  Find<QPushButton>(1002)->click();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].substr(0, 54), "*** AT28C256 ***\n\n*** EEPROM programmieren (BIN) ***\n\n");
+  EXPECT_EQ(dir.Read("chip.bin").substr(0, 100), data);
+  EXPECT_TRUE(Find<QPushButton>(1002)->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(1015)->isEnabled());
+  EXPECT_EQ(Find<QLabel>(1014)->text().toStdString(), "Warte auf Eingaben");
+  EXPECT_EQ(Find<QProgressBar>(1019)->value(), 0);
+  EXPECT_EQ(ui.Companion(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
 TEST_F(MainWindowTest, RestoringAMinimisedWindowKeepsItsPlace) {
   Start();
   ui.Window().show();
