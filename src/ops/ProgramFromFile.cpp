@@ -126,7 +126,10 @@ StatusCode ProgramFromFile(Session& session) {
   if (session.settings.PageWrite == 0) device.Pagesize = 1;
   const StatusCode result = ProgramImage(session, 0);
   session.files.InputFile.reset();
-  PowerDown(session);
+  // A run that met a dead link has already made its attempt at switching
+  // everything off; with nothing answering, each exchange of a second one
+  // would wait out the whole time-out again, for minutes.
+  if (result != kTimeOut) PowerDown(session);
   device.Pagesize = pagesize;
 
   return hex ? ReleaseChipBuffer(session, result) : result;
@@ -152,7 +155,7 @@ StatusCode ProgramImage(Session& session, uint32_t start) {
   const StatusCode result = session.link.LinkFailed ? kTimeOut : ProgramBlocks(session);
   PowerDown(session);
   SetProgressPosition(session, 0);
-  return result;
+  return session.link.LinkFailed ? kTimeOut : result;
 }
 
 }  // namespace zevode

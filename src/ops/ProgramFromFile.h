@@ -19,7 +19,8 @@ inline constexpr const char* kProgrammingStatus = "Programmierung läuft";
 // (created, filled, programmed and, with DeleteTemp, deleted). The data
 // moves in blocks of 65,536 bytes; neither the file nor the chip is held in
 // memory as a whole. With PageWrite off the chip is written byte by byte.
-// The programmer is powered down after every run, whatever its result.
+// The programmer is powered down after every run, whatever its result;
+// after a dead link only once, by the step that met it.
 //
 // kOk when the whole span was programmed; kFileError when the file is not
 // usable; kCancelled for Cancel in the header box, "Abbrechen" or a page
@@ -31,7 +32,9 @@ StatusCode ProgramFromFile(Session& session);
 // Programs InputFile, open for binary reading at its start, from chip
 // address start up to HighestAddress (whole blocks of the source): idle,
 // the header box, the erase when Erase is on, supply on, protection off
-// when the rule says so, the blocks, power down.
+// when the rule says so, the blocks, power down. kTimeOut whenever the link
+// failed on the way; the idle sequence before the header, or a power-down,
+// has then been attempted.
 StatusCode ProgramImage(Session& session, uint32_t start);
 
 }  // namespace zevode

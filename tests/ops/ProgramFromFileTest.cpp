@@ -569,18 +569,89 @@ TEST_F(ProgramFromFileTest, BoxUnpluggedMidRun) {
   EXPECT_EQ(pumps, 10);
   EXPECT_TRUE(dying.Unplugged());
   // The byte write that met the dead link runs to its end, then no more
-  // bytes: chip enable off and both power-downs, each settling wait giving
-  // up at its first tick. Page 101 starts at 0x1900 (register 2: 0x59).
+  // bytes: chip enable off and one power-down (not a second one, each of
+  // whose exchanges would wait out the time-out again), its settling wait
+  // giving up at the first tick. Page 101 starts at 0x1900 (register 2: 0x59).
   const Trace off = {{8, 0x00}, {8, 0x00}, {0, 0x00}, {6, 0x00}, {2, 0x00}, {10, 0x00}};
   const Trace expectedTail = Trace{{4, 0x80}, {6, 0x00}, {2, 0x59}, {10, Pattern(0x1900)}, {2, 0x19}, {2, 0x59},
                                    {4, 0xC0}} +
-                             VoltageShift(100, 0, 0xC0) + off + VoltageShift(0, 0, 0xC0) + Trace{{4, 0x00}, {4, 0x20}} +
-                             VoltageShift(0, 0, 0x20) + off + VoltageShift(0, 0, 0x20) + Trace{{4, 0x00}, {4, 0x20}};
+                             VoltageShift(100, 0, 0xC0) + off + VoltageShift(0, 0, 0xC0) + Trace{{4, 0x00}, {4, 0x20}};
   ASSERT_GE(attempts.attempted.size(), expectedTail.size());
   EXPECT_EQ(Trace(attempts.attempted.end() - static_cast<long>(expectedTail.size()), attempts.attempted.end()),
             expectedTail);
   EXPECT_EQ(ui.CallsStartingWith("SetProgressPosition").back(), "SetProgressPosition 0");
   EXPECT_TRUE(inserted.Violations().empty());
+}
+
+// The failures around the ChipBuffer: a faulty record (told by the counting
+// pass and again by the fill), a ChipBuffer that cannot be made, and one
+// that is gone when it is to be deleted.
+TEST_F(ProgramFromFileTest, HexFailuresAroundTheChipBuffer) {
+  const std::string checksum = "Prüfsumme der HEX-Zeile 1 stimmt nicht !\n\nGelesen 0x00B8\nBerechnet 0x00B7\n";
+  const std::string header = Header("CHIP2K", "(Intel 8 Hex)", "2 (0x2)", "257 (0x101)");
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string iniDirectory;  // where the ChipBuffer goes
+    bool removeDuringHeader;
+    StatusCode result;
+    Lines notices;
+    bool programmed;
+  };
+  const Case cases[] = {
+      {"faulty record", ":020100001234B8\n:00000001FF\n", "", false, kFileError,
+       {checksum, checksum, "Fehler beim Lesen der Hex-Datei !"}, false},
+      {"ChipBuffer cannot be created", ":020100001234B7\n:00000001FF\n", "missing/", false, kChipBufferWrite,
+       {"Fehler beim Öffnen der Datei\n\n" + dir.File("missing/eepromtemp.tmp") +
+        "\n\nDatei oder Verzeichnis existiert nicht"},
+       false},
+      {"ChipBuffer gone before its deletion", ":020100001234B7\n:00000001FF\n", "", true, kChipBufferDelete,
+       {header, "Fehler beim Öffnen der Datei\n\n" + dir.File("eepromtemp.tmp") +
+                    "\n\nDatei oder Verzeichnis existiert nicht"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseDevice("CHIP2K", 24, 2048, 1);
+    ModelChip& chip = InsertChip();
+    UseFile("data.hex", c.file);
+    session.settings.IniPath = dir.Path() + c.iniDirectory + "KORVEX.INI";
+    ui.onMessageBox = [&](const std::string& text) {
+      if (c.removeDuringHeader && text == header) std::remove(dir.File(kChipBufferName).c_str());
+    };
+
+    EXPECT_EQ(Run(), c.result);
+
+    EXPECT_EQ(ui.Notices(), c.notices);
+    Bytes expected(2048, kTelltale);
+    if (c.programmed) {
+      std::fill(expected.begin(), expected.end(), 0xFF);
+      expected[0x100] = 0x12;
+      expected[0x101] = 0x34;
+    }
+    EXPECT_TRUE(chip.Contents() == expected);
+    ExpectCleanEnd(chip);
+  }
+}
+
+TEST_F(ProgramFromFileTest, ABoxThatNeverAnswersGetsOneNoticeAndNoHeader) {
+  UseDevice("CHIP32K", 28, 32768, 64);
+  UseFile("data.bin", Text(PatternBytes(64)));
+  BoxConfig config;
+  config.Fault.Kind = BoxFault::kUnplugged;
+  auto recorder = std::make_unique<ExchangeRecorder>(std::make_unique<ProgrammerBox>(config), 0x378);
+  ExchangeRecorder& attempts = *recorder;
+  session.link.Port = std::move(recorder);
+  session.link.SimulatedBox = nullptr;
+
+  EXPECT_EQ(Run(), kTimeOut);
+
+  EXPECT_EQ(ui.calls, Lines{kTimeOutBox});
+  // Going idle was the one attempt at switching everything off: it ends
+  // with the line register and the first tick of its settling wait.
+  ASSERT_GE(attempts.attempted.size(), 2u);
+  EXPECT_EQ(Trace(attempts.attempted.end() - 2, attempts.attempted.end()), (Trace{{4, 0x00}, {4, 0x20}}));
+  EXPECT_EQ(std::count(attempts.attempted.begin(), attempts.attempted.end(), BoxExchange{4, 0x20}), 1);
 }
 
 // The 27C-type EPROM of the library (12 V on OE/Vpp, programmed by a /CE
