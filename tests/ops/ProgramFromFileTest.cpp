@@ -658,16 +658,23 @@ TEST_F(ProgramFromFileTest, ABoxThatNeverAnswersGetsOneNoticeAndNoHeader) {
 // pulse of 100 us per byte): the sequence never switches the programming
 // voltage on and holds chip enable from page to page, so the chip takes
 // nothing, and the fixed-time branch cannot tell. Only a verify shows it.
-TEST_F(ProgramFromFileTest, AHighVoltageEpromTakesNothingFromTheSequence) {
-  UseDevice("W27C512", 28, 65536, 1, 100, 100000, 14000);
-  ModelChip& chip = Insert(*FindChipModel("W27C512"), 0xFF);
-  UseFile("data.bin", Text(PatternBytes(256)));
+// Its erase (14 V, /CE held for the erase time) does take.
+TEST_F(ProgramFromFileTest, AHighVoltageEpromIsErasedButTakesNothingFromTheSequence) {
+  for (const int erase : {0, 1}) {
+    SCOPED_TRACE(erase);
+    UseDevice("W27C512", 28, 65536, 1, 100, 100000, 14000);
+    // Programmed cells read 0 bits, so an erased chip shows what was taken;
+    // before an erase the chip is all 0x00, so that the erase shows.
+    ModelChip& chip = Insert(*FindChipModel("W27C512"), erase == 1 ? 0x00 : 0xFF);
+    session.settings.Erase = erase;
+    UseFile("data.bin", Text(PatternBytes(256)));
 
-  EXPECT_EQ(Run(), kOk);
+    EXPECT_EQ(Run(), kOk);
 
-  EXPECT_TRUE(chip.Contents() == Bytes(65536, 0xFF));
-  EXPECT_EQ(ui.Notices().size(), 1u);
-  ExpectCleanEnd(chip);
+    EXPECT_TRUE(chip.Contents() == Bytes(65536, 0xFF));
+    EXPECT_EQ(ui.Notices().size(), 1u);
+    ExpectCleanEnd(chip);
+  }
 }
 
 TEST_F(ProgramFromFileTest, FileErrorsBeforeTheHeader) {
