@@ -13,11 +13,11 @@
 
 #include "base/FileHandle.h"
 #include "base/TimerTicks.h"
+#include "files/QuietFeedback.h"
 #include "ops/ProgramFromFile.h"
 #include "session/Session.h"
 #include "sim/ModelChip.h"
 #include "sim/ProgrammerBox.h"
-#include "support/ScriptedUi.h"
 
 namespace zevode {
 
@@ -63,7 +63,7 @@ void BM_ProgramBinary512K(benchmark::State& state) {
     std::fwrite(image.data(), 1, image.size(), file.get());
   }
 
-  ScriptedUi ui;
+  QuietFeedback ui;
   Session session(ui);
   Settings& settings = session.settings;
   settings.SetPortAdress(kBase);
@@ -105,7 +105,6 @@ void BM_ProgramBinary512K(benchmark::State& state) {
     observed.InsertChip(std::move(chip));
     const uint64_t exchangesBefore = observed.Exchanges();
     const uint64_t powerBefore = polls.powerExchanges;
-    ui.calls.clear();
     state.ResumeTiming();
 
     const StatusCode result = ProgramFromFile(session);

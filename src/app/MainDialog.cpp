@@ -6,7 +6,9 @@
 #include "app/CompanionWindow.h"
 #include "app/PreferencesDialog.h"
 #include "app/ProgramCommand.h"
+#include "app/ReadCommand.h"
 #include "app/StartupDetection.h"
+#include "app/VerifyCommand.h"
 #include "session/Notices.h"
 #include "app/WindowSession.h"
 #include "app/DeviceSelection.h"
@@ -93,6 +95,7 @@ void MainDialog::OnButton(ControlId id) {
     case ControlId::kProgramButton:
       ProgramCommand(session_);
       break;
+    case ControlId::kReadButton: ReadCommand(session_); break;
     case ControlId::kNewFileButton:
       OpenDataFile(session_);
       break;
@@ -104,6 +107,9 @@ void MainDialog::OnButton(ControlId id) {
       break;
     case ControlId::kCancelButton:
       session_.CancelRequested = 1;
+      break;
+    case ControlId::kVerifyButton:
+      VerifyCommand(session_);
       break;
     default:
       break;

@@ -3,6 +3,7 @@
 #include "app/CommandFrame.h"
 #include "app/WindowSession.h"
 #include "ops/ProgramFromFile.h"
+#include "ops/VerifyAgainstFile.h"
 
 namespace zevode {
 
@@ -11,10 +12,9 @@ namespace {
 constexpr int kNeedsFile = 1;
 
 // The verify that follows a successful programming run when "Baustein
-// prüfen" is on: the chip against the same file, without a header box.
-// It is joined here as VerifyAgainstFile(session, false) once that operation
-// is in; until then nothing is verified, and nothing claims to be.
-void VerifyAfterProgramming(Session& session) { static_cast<void>(session); }
+// prüfen" is on: the chip against the same file, without a header box. Its
+// outcome has been told to the user; "Brennen" reports programming's.
+void VerifyAfterProgramming(Session& session) { VerifyAgainstFile(session, false); }
 
 }  // namespace
 

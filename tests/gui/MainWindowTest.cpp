@@ -247,10 +247,15 @@ TEST_F(MainWindowTest, BrennenFromTheButtonProgramsTheSimulatedChip) {
         "[Simulator]\nImage=chip.bin\n");
   ui.Window().show();
   std::vector<std::string> seen;
-  AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) { seen.push_back(text); });
+  // The header box, then the verify that follows ("Baustein prüfen" is on by default).
+  AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) {
+    seen.push_back(text);
+    AnswerNextBox(QStringLiteral("OK"), [&](const std::string& last) { seen.push_back(last); });
+  });
   Find<QPushButton>(1002)->click();
-  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].substr(0, 54), "*** AT28C256 ***\n\n*** EEPROM programmieren (BIN) ***\n\n");
+  EXPECT_EQ(seen[1], "Keine Fehler beim Prüfen !");
   EXPECT_EQ(dir.Read("chip.bin").substr(0, 100), data);
   EXPECT_TRUE(Find<QPushButton>(1002)->isEnabled());
   EXPECT_FALSE(Find<QPushButton>(1015)->isEnabled());
