@@ -164,9 +164,14 @@ TEST_F(MainWindowTest, EnterInAListStartsTheDefaultButton) {
   Start();
   ui.Window().show();
   QSignalSpy clicked(Find<QPushButton>(1002), &QPushButton::clicked);
+  // "Brennen" runs: the default data file "tmp" does not exist.
+  std::vector<std::string> seen;
+  AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) { seen.push_back(text); });
   Find<QComboBox>(1004)->setFocus();
   QTest::keyClick(Find<QComboBox>(1004), Qt::Key_Return);
   EXPECT_EQ(clicked.count(), 1);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].rfind("Fehler beim Öffnen der Datei\n\n", 0), 0u);
 }
 
 TEST_F(MainWindowTest, MessageBoxesSpeakGerman) {
