@@ -126,10 +126,7 @@ StatusCode ProgramFromFile(Session& session) {
   if (session.settings.PageWrite == 0) device.Pagesize = 1;
   const StatusCode result = ProgramImage(session, 0);
   session.files.InputFile.reset();
-  // A run that met a dead link has already made its attempt at switching
-  // everything off; with nothing answering, each exchange of a second one
-  // would wait out the whole time-out again, for minutes.
-  if (result != kTimeOut) PowerDown(session);
+  PowerDown(session);
   device.Pagesize = pagesize;
 
   return hex ? ReleaseChipBuffer(session, result) : result;

@@ -19,8 +19,7 @@ inline constexpr const char* kProgrammingStatus = "Programmierung läuft";
 // (created, filled, programmed and, with DeleteTemp, deleted). The data
 // moves in blocks of 65,536 bytes; neither the file nor the chip is held in
 // memory as a whole. With PageWrite off the chip is written byte by byte.
-// The programmer is powered down after every run, whatever its result;
-// after a dead link only once, by the step that met it.
+// The programmer is powered down after every run, whatever its result.
 //
 // kOk when the whole span was programmed; kFileError when the file is not
 // usable; kCancelled for Cancel in the header box, "Abbrechen" or a page
@@ -33,8 +32,7 @@ StatusCode ProgramFromFile(Session& session);
 // address start up to HighestAddress (whole blocks of the source): idle,
 // the header box, the erase when Erase is on, supply on, protection off
 // when the rule says so, the blocks, power down. kTimeOut whenever the link
-// failed on the way; the idle sequence before the header, or a power-down,
-// has then been attempted.
+// failed on the way, so that nothing built on stale answers follows.
 StatusCode ProgramImage(Session& session, uint32_t start);
 
 }  // namespace zevode

@@ -569,13 +569,14 @@ TEST_F(ProgramFromFileTest, BoxUnpluggedMidRun) {
   EXPECT_EQ(pumps, 10);
   EXPECT_TRUE(dying.Unplugged());
   // The byte write that met the dead link runs to its end, then no more
-  // bytes: chip enable off and one power-down (not a second one, each of
-  // whose exchanges would wait out the time-out again), its settling wait
-  // giving up at the first tick. Page 101 starts at 0x1900 (register 2: 0x59).
+  // bytes: chip enable off and the power-downs of the run and of the
+  // operation, each settling wait giving up at its first tick. Page 101
+  // starts at 0x1900 (register 2: 0x59).
   const Trace off = {{8, 0x00}, {8, 0x00}, {0, 0x00}, {6, 0x00}, {2, 0x00}, {10, 0x00}};
   const Trace expectedTail = Trace{{4, 0x80}, {6, 0x00}, {2, 0x59}, {10, Pattern(0x1900)}, {2, 0x19}, {2, 0x59},
                                    {4, 0xC0}} +
-                             VoltageShift(100, 0, 0xC0) + off + VoltageShift(0, 0, 0xC0) + Trace{{4, 0x00}, {4, 0x20}};
+                             VoltageShift(100, 0, 0xC0) + off + VoltageShift(0, 0, 0xC0) + Trace{{4, 0x00}, {4, 0x20}} +
+                             VoltageShift(0, 0, 0x20) + off + VoltageShift(0, 0, 0x20) + Trace{{4, 0x00}, {4, 0x20}};
   ASSERT_GE(attempts.attempted.size(), expectedTail.size());
   EXPECT_EQ(Trace(attempts.attempted.end() - static_cast<long>(expectedTail.size()), attempts.attempted.end()),
             expectedTail);
@@ -647,11 +648,14 @@ TEST_F(ProgramFromFileTest, ABoxThatNeverAnswersGetsOneNoticeAndNoHeader) {
   EXPECT_EQ(Run(), kTimeOut);
 
   EXPECT_EQ(ui.calls, Lines{kTimeOutBox});
-  // Going idle was the one attempt at switching everything off: it ends
-  // with the line register and the first tick of its settling wait.
-  ASSERT_GE(attempts.attempted.size(), 2u);
-  EXPECT_EQ(Trace(attempts.attempted.end() - 2, attempts.attempted.end()), (Trace{{4, 0x00}, {4, 0x20}}));
-  EXPECT_EQ(std::count(attempts.attempted.begin(), attempts.attempted.end(), BoxExchange{4, 0x20}), 1);
+  // Going idle ends with the line register and the first tick of its
+  // settling wait; the operation's power-down follows, ending the same way.
+  const Trace off = {{8, 0x00}, {8, 0x00}, {0, 0x00}, {6, 0x00}, {2, 0x00}, {10, 0x00}};
+  const Trace expectedTail = Trace{{4, 0x00}, {4, 0x20}} + VoltageShift(0, 0, 0x20) + off + VoltageShift(0, 0, 0x20) +
+                             Trace{{4, 0x00}, {4, 0x20}};
+  ASSERT_GE(attempts.attempted.size(), expectedTail.size());
+  EXPECT_EQ(Trace(attempts.attempted.end() - static_cast<long>(expectedTail.size()), attempts.attempted.end()),
+            expectedTail);
 }
 
 // The 27C-type EPROM of the library (12 V on OE/Vpp, programmed by a /CE
