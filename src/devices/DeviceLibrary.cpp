@@ -226,7 +226,9 @@ DeviceLibrary::~DeviceLibrary() { Close(); }
 
 StatusCode DeviceLibrary::Open() {
   Close();
-  file_.reset(std::fopen(LibraryPath(session_).c_str(), "rb"));
+  // A directory, a FIFO or a device is no library: it would read as empty,
+  // wait for a writer, or never end.
+  file_ = OpenRegularFile(LibraryPath(session_), "rb");
   if (!file_) {
     MessageBoxBeep(session_, kCannotOpen);
     return kLibraryError;
