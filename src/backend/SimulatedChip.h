@@ -25,7 +25,8 @@ void PrepareSimulatedChip(Session& session);
 // erase times, protection codes, supply and programming voltage from the
 // record; the family from the record's voltages and the type name (29C and
 // 29EE are page-mode flash; Winbond's, named W..., leave unloaded sector
-// bytes 0xFF and load within 200 us).
+// bytes 0xFF and load within 200 us). Size and page are held at what the
+// box's 20 address lines reach (1 MB).
 ChipModel ChipModelFromDevice(const DeviceRecord& device);
 
 }  // namespace zevode

@@ -48,7 +48,13 @@ int RunInChild(const ChildLimits& limits, const std::function<int()>& body) {
       if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(kChildSetUpFailed);
     }
     ::alarm(limits.Seconds);
-    ::_exit(body());
+    int result = kChildThrew;
+    try {
+      result = body();
+    } catch (...) {
+      // Never back into the test runner: it would go on with the parent's tests.
+    }
+    ::_exit(result);
   }
   int status = 0;
   if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;

@@ -33,8 +33,10 @@ inline ChildLimits WithinMemoryAndTime(long bytes, unsigned seconds) {
   return limits;
 }
 
-// The exit code of a child that could not take on its limits.
+// The exit code of a child that could not take on its limits, and of one
+// whose body let an exception escape.
 inline constexpr int kChildSetUpFailed = 77;
+inline constexpr int kChildThrew = 78;
 
 // Runs body in a forked child under limits and returns its exit code, or -1
 // when it did not exit normally (killed, hung past its time, crashed). body must not use GoogleTest assertions; it
