@@ -31,6 +31,8 @@ constexpr std::array kOpenFilters = {
     FileFilter{"*.HEX Hex-Dateien", "*.hex"},
 };
 
+constexpr const char* kLineEndInNameNotice = "Der Dateiname enthält einen Zeilenumbruch !\n\nBitte die Datei umbenennen.";
+
 // Back to idle: runs once the busy marker exists, on every path.
 void EndCommand(WindowSession& session) {
   session.feedback.AllowCancel(false);
@@ -84,6 +86,11 @@ StatusCode OpenDataFile(WindowSession& session) {
   request.InitialDirectory = settings.DataPath;
   const FileDialogResult chosen = session.window.OpenFileDialog(request);
   if (!chosen.Accepted) return kFileError;
+  // Linux allows a line end in a name; the settings file could not hold it.
+  if (chosen.Path.find_first_of("\r\n") != std::string::npos) {
+    MessageBoxBeep(session, kLineEndInNameNotice);
+    return kFileError;
+  }
 
   settings.ReadFilter = chosen.FilterIndex;
   settings.LastFilePath = chosen.Path;
