@@ -8,6 +8,7 @@
 #include "session/Notices.h"
 #include "session/Progress.h"
 #include "app/WindowSession.h"
+#include "base/DisplayText.h"
 #include "base/StatusCode.h"
 #include "devices/DeviceLibrary.h"
 #include "link/LinkCommandScope.h"
@@ -98,7 +99,7 @@ StatusCode OpenDataFile(WindowSession& session) {
   const PathParts parts = SplitPath(settings.LastFilePath);
   settings.LastFilePath = parts.Joined();
   settings.DataPath = parts.DriveAndDirectory();
-  session.window.SetControlText(ControlId::kFileNameField, settings.LastFileName);
+  session.window.SetControlText(ControlId::kFileNameField, DisplayText(settings.LastFileName));
   return kOk;
 }
 

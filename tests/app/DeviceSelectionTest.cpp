@@ -258,6 +258,24 @@ TEST_F(DeviceSelectionTest, IndexBoundariesOfTheLists) {
   EXPECT_TRUE(ui.Notices().empty());
 }
 
+// Libraries written on Windows hold Windows-1252 names; UTF-8 ones stay as they are.
+TEST_F(DeviceSelectionTest, NamesFromTheWindowsWorldShowAsTheyWereMeant) {
+  WriteLibrary(":M\xFCller;Y\n" + Chip("Z\xE4hler 28C") + Chip("\x80uro") + ":M\xC3\xBCller UTF-8;Y\n" +
+               Chip("Z\xC3\xA4hler"));
+  session.settings.ManufIndex = 0;
+  session.settings.DeviceIndex = 0;
+  ASSERT_EQ(FillManufacturerList(session), kOk);
+  ASSERT_EQ(FillDeviceList(session), kOk);
+  EXPECT_EQ(ui.ListTexts(kManufacturers), (std::vector<std::string>{"M\xC3\xBCller", "M\xC3\xBCller UTF-8"}));
+  EXPECT_EQ(ui.ListTexts(kDevices), (std::vector<std::string>{"Z\xC3\xA4hler 28C", "\xE2\x82\xAC" "uro"}));
+  ShowDeviceData(session);
+  ASSERT_EQ(ui.Notices().size(), 1u);
+  EXPECT_TRUE(ui.Notices()[0].starts_with("*** Z\xC3\xA4hler 28C ***\n")) << ui.Notices()[0];
+  EXPECT_EQ(session.device.ChipName, "Z\xE4hler 28C");  // the bytes as read
+  ManufacturerSelected(session, 1);
+  EXPECT_EQ(ui.ListTexts(kDevices), std::vector<std::string>{"Z\xC3\xA4hler"});
+}
+
 TEST_F(DeviceSelectionTest, ListsReadTheFileAnew) {
   WriteLibrary(Maker("A", 1) + Maker("B", 1));
   session.settings.ManufIndex = 0;

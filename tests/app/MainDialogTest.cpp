@@ -203,6 +203,19 @@ TEST_F(MainDialogTest, ASecondStartIsRefusedWhenNoMarkerFileCanBeMade) {
   }
 }
 
+// A settings file written on Windows: the name shows in UTF-8 and goes back
+// to the file byte for byte.
+TEST_F(MainDialogTest, AWindowsFileNameIsShownAsMeantAndWrittenBackAsRead) {
+  dir.Write("KORVEX.INI", "[Hardware]\r\nMessageBeap=0\r\n[ZEVode INI-Section]\r\nDataPath=/daten/\r\n"
+                          "LastFile=Z\xE4hler.bin\r\n");
+  MainDialog dialog(session);
+  dialog.OnInitDialog();
+  EXPECT_EQ(ui.texts[ControlId::kFileNameField], "Z\xC3\xA4hler.bin");
+  EXPECT_EQ(session.settings.LastFilePath, "/daten/Z\xE4hler.bin");
+  EXPECT_TRUE(dialog.OnClose());
+  EXPECT_NE(dir.Read("KORVEX.INI").find("\r\nDataPath=/daten/\r\nLastFile=Z\xE4hler.bin\r\n"), std::string::npos);
+}
+
 TEST_F(MainDialogTest, WithoutCloseSequenceNothingIsWritten) {
   // Escape ends the run without the close sequence: nothing reaches the file.
   {
