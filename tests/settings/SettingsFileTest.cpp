@@ -61,6 +61,12 @@ TEST(SettingsFileTest, LoadAppliesEachKeysRule) {
        },
        {}},
       {"0x3BC", "[Hardware]\nPortAdress=0x3BC\n", [](const Settings& s) { EXPECT_EQ(s.PortAdress, 0x3BCu); }, {}},
+      {"byte-order mark before the first section", "\xEF\xBB\xBF[Hardware]\r\nPortAdress=3bc\r\nMessageBeap=0\r\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.PortAdress, 0x3BCu);
+         EXPECT_EQ(s.MessageBeap, 0);
+       },
+       {}},
       {"3bc", "[Hardware]\nPortAdress=3bc\n",
        [](const Settings& s) {
          EXPECT_EQ(s.PortAdress, 0x3BCu);
