@@ -6,12 +6,25 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 
 namespace zevode {
 
 namespace {
+
 constexpr uid_t kNobody = 65534;
+
+// The process's virtual size, from the first field of /proc/self/statm.
+rlim_t MappedBytes() {
+  unsigned long long pages = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+    (void)std::fclose(statm);
+  }
+  return static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
 }  // namespace
 
 uid_t ChildUid() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
@@ -44,7 +57,10 @@ int RunInChild(const ChildLimits& limits, const std::function<int()>& body) {
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(kChildSetUpFailed);
     }
     if (limits.MemoryLimit) {
-      const rlimit limit{static_cast<rlim_t>(*limits.MemoryLimit), static_cast<rlim_t>(*limits.MemoryLimit)};
+      // On top of what is mapped already: a sanitizer maps terabytes of
+      // shadow memory at start.
+      const rlim_t most = MappedBytes() + static_cast<rlim_t>(*limits.MemoryLimit);
+      const rlimit limit{most, most};
       if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(kChildSetUpFailed);
     }
     ::alarm(limits.Seconds);

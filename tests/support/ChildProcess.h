@@ -12,7 +12,7 @@ namespace zevode {
 struct ChildLimits {
   bool Unprivileged = false;             // run as the user nobody when the tests run as root
   std::optional<long> FileSizeLimit;     // RLIMIT_FSIZE in bytes; SIGXFSZ is ignored, writes fail with EFBIG
-  std::optional<long> MemoryLimit;       // RLIMIT_AS in bytes: a runaway allocation fails instead of swapping
+  std::optional<long> MemoryLimit;       // RLIMIT_AS, bytes beyond what is mapped: a runaway allocation fails
   unsigned Seconds = 20;                 // killed by SIGALRM after this long: a hang fails the test
 };
 
