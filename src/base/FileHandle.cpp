@@ -44,14 +44,12 @@ FileHandle OpenRegularFile(const std::string& path, const char* mode) {
   if (fd < 0) return FileHandle();
   struct stat status {};
   int refusal = 0;
-  if (::fstat(fd, &status) != 0) {
+  if (::fstat(fd, &status) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     refusal = errno;
   } else if (S_ISDIR(status.st_mode)) {
     refusal = EISDIR;
   } else if (!S_ISREG(status.st_mode)) {
     refusal = EPERM;
-  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    refusal = errno;
   }
   std::FILE* file = refusal == 0 ? ::fdopen(fd, mode) : nullptr;
   if (file == nullptr) {

@@ -26,10 +26,13 @@ std::optional<std::string> LinkTarget(std::string path) {
     if (length < 0) return std::nullopt;
     target.resize(static_cast<size_t>(length));
     if (target.empty() || target.front() != '/') {
+      // Relative to the directory of the link.
       const size_t slash = path.rfind('/');
-      target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+      path.resize(slash == std::string::npos ? 0 : slash + 1);
+      path += target;
+    } else {
+      path = target;
     }
-    path = target;
   }
   return std::nullopt;
 }

@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "base/Format.h"
 
 namespace zevode {
 
@@ -28,9 +29,7 @@ std::string MarkerName(const std::string& directory, const std::string& title) {
   if (name.size() <= kMost) return name;
   uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-  return std::string(kNamePrefix) + digits;
+  return kNamePrefix + Formatted("%016llx", static_cast<unsigned long long>(hash));
 }
 
 // A socket bound to the abstract name, or -1 with errno (EADDRINUSE: some
