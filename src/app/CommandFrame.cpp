@@ -34,15 +34,14 @@ constexpr std::array kOpenFilters = {
 
 constexpr const char* kLineEndInNameNotice = "Der Dateiname enthält einen Zeilenumbruch !\n\nBitte die Datei umbenennen.";
 
-// Back to idle: runs once the busy marker exists, on every path.
+}  // namespace
+
 void EndCommand(WindowSession& session) {
   session.feedback.AllowCancel(false);
   session.CancelRequested = 0;
   SetStatus(session, kIdleStatus);
   DestroyCompanionWindow(session);
 }
-
-}  // namespace
 
 std::string OpenFilterString() {
   std::string filter;

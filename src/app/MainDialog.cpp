@@ -6,6 +6,7 @@
 #include "base/DisplayText.h"
 #include "app/CompanionWindow.h"
 #include "app/PreferencesDialog.h"
+#include "app/ReadCommand.h"
 #include "app/StartupDetection.h"
 #include "app/VerifyCommand.h"
 #include "session/Notices.h"
@@ -91,6 +92,7 @@ void MainDialog::OnButton(ControlId id) {
     case ControlId::kBlankCheckButton:
       RunCommand(session_, BlankCheck, 0);
       break;
+    case ControlId::kReadButton: ReadCommand(session_); break;
     case ControlId::kNewFileButton:
       OpenDataFile(session_);
       break;
