@@ -32,7 +32,8 @@ constexpr std::array kOpenFilters = {
     FileFilter{"*.HEX Hex-Dateien", "*.hex"},
 };
 
-constexpr const char* kLineEndInNameNotice = "Der Dateiname enthält einen Zeilenumbruch !\n\nBitte die Datei umbenennen.";
+constexpr const char* kLineEndInNameNotice =
+    "Der Dateiname enthält einen Zeilenumbruch !\n\nBitte die Datei umbenennen.";
 
 }  // namespace
 

@@ -8,8 +8,9 @@ struct Session;
 // session.link.Port: the simulated box when [Simulator] Enabled=1, else the
 // kernel's ppdev interface, else direct port I/O; otherwise a notice that
 // says what to do, and Demo mode. Whichever it is, it is reached only
-// through a GuardedPort: no address outside the PortAdress rule is touched. Also sets OsKind (0 on Linux) and, when
-// DebugNT is 1, shows the kernel's name and release.
+// through a GuardedPort: no address outside the PortAdress rule is touched.
+// Also sets OsKind (0 on Linux) and, when DebugNT is 1, shows the kernel's
+// name and release.
 void ObtainPortAccess(Session& session);
 
 inline constexpr const char* kNoPortAccessNotice =

@@ -128,7 +128,8 @@ TEST_F(MainWindowTest, CheckBoxesMirrorTheFlagsAndAClickStoresItAtOnce) {
 // A screen reader toggles a box through the accessibility interface, which
 // emits no click; the flag must follow the tick all the same.
 TEST_F(MainWindowTest, CheckBoxesToggledWithoutTheMouseStoreTheirFlag) {
-  const std::string ini = "[ZEVode INI-Section]\nVerify=0\nFFSave=1\nTestChecksum=0\nErase=1\nWriteProtection=0\nPageWrite=1\n";
+  const std::string ini =
+      "[ZEVode INI-Section]\nVerify=0\nFFSave=1\nTestChecksum=0\nErase=1\nWriteProtection=0\nPageWrite=1\n";
   Start(ini);
   // Setting the boxes at start-up changed no flag and wrote nothing.
   EXPECT_EQ(session.settings.Erase, 1);
