@@ -20,6 +20,11 @@ using Operation = std::function<void(Session&)>;
 // first when there is none.
 void RunCommand(WindowSession& session, const Operation& operation, int needsFile);
 
+// The frame from the device load on, once the busy marker exists: the
+// selected chip's DeviceRecord, locked window and raised priority around the
+// operation, then EndCommand whatever happened.
+void RunWhileBusy(WindowSession& session, const Operation& operation);
+
 // Back to idle: "Abbrechen" disabled, CancelRequested cleared, the status
 // "Warte auf Eingaben", the busy marker gone. Runs on every path once a
 // command has begun.
@@ -29,7 +34,8 @@ void EndCommand(WindowSession& session);
 std::string OpenFilterString();
 
 // "Neue Datei": chooses the current data file. kOk when a file was chosen,
-// kFileError when the dialog was cancelled (nothing changes then).
+// kFileError when the dialog was cancelled, or when the chosen path holds a
+// line end (after a notice); nothing changes then.
 StatusCode OpenDataFile(WindowSession& session);
 
 }  // namespace zevode

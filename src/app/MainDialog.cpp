@@ -3,8 +3,10 @@
 #include <array>
 
 #include "app/CommandFrame.h"
+#include "base/DisplayText.h"
 #include "app/CompanionWindow.h"
 #include "app/PreferencesDialog.h"
+#include "app/ProgramCommand.h"
 #include "app/ReadCommand.h"
 #include "app/StartupDetection.h"
 #include "app/VerifyCommand.h"
@@ -72,7 +74,7 @@ void MainDialog::OnInitDialog() {
   StartupDetection(session_);
 
   SetCheckBoxesFromFlags();
-  session_.window.SetControlText(ControlId::kFileNameField, settings.LastFileName);
+  session_.window.SetControlText(ControlId::kFileNameField, DisplayText(settings.LastFileName));
 
   FillListsAtStartup(session_);
   if (settings.ShowDeviceData == 0) session_.window.HideControl(ControlId::kDataButton);
@@ -90,6 +92,9 @@ void MainDialog::OnButton(ControlId id) {
   switch (id) {
     case ControlId::kBlankCheckButton:
       RunCommand(session_, BlankCheck, 0);
+      break;
+    case ControlId::kProgramButton:
+      ProgramCommand(session_);
       break;
     case ControlId::kReadButton: ReadCommand(session_); break;
     case ControlId::kNewFileButton:

@@ -120,6 +120,10 @@ struct HexLine {
 // character could be read (end of file or a read error; ferror tells).
 bool ReadHexLine(std::FILE* file, char* buffer, size_t capacity, HexLine& line);
 
+// At the start of a file: passes over a UTF-8 byte-order mark, which editors
+// put in front of a text file, and leaves anything else where it was.
+void SkipByteOrderMark(std::FILE* file);
+
 // The two upper-case hex digits of every byte value, in one table.
 inline constexpr std::array<char, 512> kHexBytePairs = [] {
   constexpr char kDigits[] = "0123456789ABCDEF";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -123,6 +125,42 @@ TEST_F(MainWindowTest, CheckBoxesMirrorTheFlagsAndAClickStoresItAtOnce) {
   }
 }
 
+// A screen reader toggles a box through the accessibility interface, which
+// emits no click; the flag must follow the tick all the same.
+TEST_F(MainWindowTest, CheckBoxesToggledWithoutTheMouseStoreTheirFlag) {
+  const std::string ini =
+      "[ZEVode INI-Section]\nVerify=0\nFFSave=1\nTestChecksum=0\nErase=1\nWriteProtection=0\nPageWrite=1\n";
+  Start(ini);
+  // Setting the boxes at start-up changed no flag and wrote nothing.
+  EXPECT_EQ(session.settings.Erase, 1);
+  EXPECT_EQ(session.settings.FFSave, 1);
+  EXPECT_EQ(dir.Read("KORVEX.INI"), ini + "\n[Simulator]\nEnabled=1\n");
+  struct Case {
+    int id;
+    int Settings::*flag;
+  };
+  const Case cases[] = {
+      {1012, &Settings::Verify}, {1013, &Settings::FFSave},          {1022, &Settings::TestChecksum},
+      {1009, &Settings::Erase},  {1008, &Settings::WriteProtection}, {1016, &Settings::PageWrite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* box = Find<QCheckBox>(c.id);
+    box->setEnabled(true);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+      const bool before = box->isChecked();
+      accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+      EXPECT_NE(box->isChecked(), before);
+      EXPECT_EQ(session.settings.*c.flag, box->isChecked() ? 1 : 0);
+    }
+    box->toggle();  // any other way of changing the tick
+    EXPECT_EQ(session.settings.*c.flag, box->isChecked() ? 1 : 0);
+  }
+}
+
 TEST_F(MainWindowTest, IdleWindowHasCancelDisabledAndDataHidden) {
   Start();
   EXPECT_FALSE(Find<QPushButton>(1015)->isEnabled());
@@ -164,9 +202,14 @@ TEST_F(MainWindowTest, EnterInAListStartsTheDefaultButton) {
   Start();
   ui.Window().show();
   QSignalSpy clicked(Find<QPushButton>(1002), &QPushButton::clicked);
+  // "Brennen" runs: the default data file "tmp" does not exist.
+  std::vector<std::string> seen;
+  AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) { seen.push_back(text); });
   Find<QComboBox>(1004)->setFocus();
   QTest::keyClick(Find<QComboBox>(1004), Qt::Key_Return);
   EXPECT_EQ(clicked.count(), 1);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].rfind("Fehler beim Öffnen der Datei\n\n", 0), 0u);
 }
 
 TEST_F(MainWindowTest, MessageBoxesSpeakGerman) {
@@ -233,6 +276,35 @@ TEST_F(MainWindowTest, LeertestFromTheButtonRunsOnTheSimulatedChip) {
   EXPECT_FALSE(Find<QPushButton>(1015)->isEnabled());
   EXPECT_EQ(Find<QLabel>(1014)->text().toStdString(), "Warte auf Eingaben");
   EXPECT_EQ(Find<QProgressBar>(1019)->value(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, BrennenFromTheButtonProgramsTheSimulatedChip) {
+  std::string data(100, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(0xA0 + i);
+  dir.Write("rom.bin", data);
+  Start("[Hardware]\nMessageBeap=0\n[ZEVode INI-Section]\nDataPath=" + dir.Path() + "\nLastFile=rom.bin\n" +
+        "[Simulator]\nImage=chip.bin\n");
+  ui.Window().show();
+  std::vector<std::string> seen;
+  // The header box, then the verify that follows ("Baustein prüfen" is on by default).
+  AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) {
+    seen.push_back(text);
+    AnswerNextBox(QStringLiteral("OK"), [&](const std::string& last) { seen.push_back(last); });
+  });
+  Find<QPushButton>(1002)->click();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].substr(0, 54), "*** AT28C256 ***\n\n*** EEPROM programmieren (BIN) ***\n\n");
+  EXPECT_EQ(seen[1], "Keine Fehler beim Prüfen !");
+  EXPECT_EQ(dir.Read("chip.bin").substr(0, 100), data);
+  EXPECT_TRUE(Find<QPushButton>(1002)->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(1015)->isEnabled());
+  EXPECT_EQ(Find<QLabel>(1014)->text().toStdString(), "Warte auf Eingaben");
+  EXPECT_EQ(Find<QProgressBar>(1019)->value(), 0);
+  EXPECT_EQ(ui.Companion(), nullptr);
 }
 
 }  // namespace
