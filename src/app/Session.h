@@ -25,6 +25,7 @@ struct Environment {
   std::string ProcDirectory = "/proc/";  // the kernel's view of the parallel ports
   std::string DevDirectory = "/dev/";    // where the parallel-port device nodes are
   bool RawPortsAllowed = true;           // direct port I/O may be tried (never in tests)
+  bool SimulatorForced = false;          // the simulated box, whatever the settings say
 };
 
 // The one owner of the process-wide records. The controller creates it and

@@ -25,12 +25,13 @@ std::string MarkerPath(const std::string& directory, const std::string& title) {
 }  // namespace
 
 WindowMarker::WindowMarker(WindowMarker&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
 
 WindowMarker& WindowMarker::operator=(WindowMarker&& other) noexcept {
   if (this != &other) {
     Release();
     descriptor_ = std::exchange(other.descriptor_, -1);
+    path_ = std::move(other.path_);
   }
   return *this;
 }
@@ -39,20 +40,38 @@ WindowMarker::~WindowMarker() { Release(); }
 
 bool WindowMarker::Hold(const std::string& directory, const std::string& title) {
   Release();
-  const int fd = ::open(MarkerPath(directory, title).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  const std::string path = MarkerPath(directory, title);
+  // A holder removes its file on release; a file opened just before that
+  // removal is locked in vain, so the lock counts only while the path still
+  // names the locked file. Each retry follows a release by another process.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return false;
+    }
+    struct stat locked {};
+    struct stat named {};
+    if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+        locked.st_ino == named.st_ino) {
+      descriptor_ = fd;
+      path_ = path;
+      return true;
+    }
     ::close(fd);
-    return false;
   }
-  descriptor_ = fd;
-  return true;
+  return false;
 }
 
 void WindowMarker::Release() {
   if (descriptor_ >= 0) {
+    // Removed while still locked, so no other holder's file is removed; a
+    // process that dies leaves its file behind, unlocked, which blocks nothing.
+    ::unlink(path_.c_str());
     ::close(descriptor_);  // closing drops the lock
     descriptor_ = -1;
+    path_.clear();
   }
 }
 

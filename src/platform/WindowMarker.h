@@ -4,7 +4,8 @@
 
 // A named, cross-process marker that stands for "a top-level window with this
 // exact title exists". It is an flock()ed file named after the title in the
-// marker directory; the kernel releases it when the process dies.
+// marker directory; the kernel releases it when the process dies. Release
+// removes the file.
 class WindowMarker {
  public:
   WindowMarker() = default;
@@ -27,4 +28,5 @@ class WindowMarker {
 
  private:
   int descriptor_ = -1;
+  std::string path_;  // the held marker's file
 };
