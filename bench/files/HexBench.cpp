@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <string>
 
-#include "QuietUi.h"
-#include "app/StatusCode.h"
+#include "QuietFeedback.h"
+#include "base/StatusCode.h"
 #include "files/ChipBuffer.h"
 #include "files/DataFile.h"
 #include "files/HexReader.h"
 #include "HexImage.h"
+
+namespace zevode {
 
 namespace {
 
@@ -25,11 +27,11 @@ std::string BenchDirectory() {
   return pattern + "/";
 }
 
-void SetLabel(benchmark::State& state, int format) { state.SetLabel(FindHexFormat(format)->Name); }
+void SetLabel(benchmark::State& state, HexFormat format) { state.SetLabel(FindHexFormat(format)->Name); }
 
 void BM_FormatHex(benchmark::State& state) {
-  const int format = static_cast<int>(state.range(0));
-  QuietUi ui;
+  const auto format = static_cast<HexFormat>(state.range(0));
+  QuietFeedback ui;
   Session session(ui);
   PrepareBenchSession(session, "/tmp/", kBenchImageSize);
   const std::vector<uint8_t> image = BenchImage(kBenchImageSize);
@@ -47,7 +49,7 @@ void BM_FormatHex(benchmark::State& state) {
 // dialect, in a directory of its own that goes with it.
 class BenchHexFile {
  public:
-  explicit BenchHexFile(int format) : directory_(BenchDirectory()) {
+  explicit BenchHexFile(HexFormat format) : directory_(BenchDirectory()) {
     PrepareBenchSession(session, directory_, kBenchImageSize);
     MemoryLineSink sink;
     WriteHexFile(session, format, sink, BenchImage(kBenchImageSize));
@@ -59,7 +61,7 @@ class BenchHexFile {
   BenchHexFile(const BenchHexFile&) = delete;
   BenchHexFile& operator=(const BenchHexFile&) = delete;
 
-  QuietUi ui;
+  QuietFeedback ui;
   Session session{ui};
 
  private:
@@ -68,7 +70,7 @@ class BenchHexFile {
 
 // One pass of the reader over the file, as the verify reads it.
 void BM_ReadHex(benchmark::State& state) {
-  const int format = static_cast<int>(state.range(0));
+  const auto format = static_cast<HexFormat>(state.range(0));
   BenchHexFile bench(format);
   Session& session = bench.session;
   for (auto _ : state) {
@@ -88,11 +90,11 @@ void BM_ReadHex(benchmark::State& state) {
 // Detection with its counting pass, then the ChipBuffer built from the file:
 // everything programming does with a HEX file before the chip.
 void BM_DetectAndFillChipBuffer(benchmark::State& state) {
-  const int format = static_cast<int>(state.range(0));
+  const auto format = static_cast<HexFormat>(state.range(0));
   BenchHexFile bench(format);
   Session& session = bench.session;
   for (auto _ : state) {
-    const int detected = DetectFormat(session);
+    const HexFormat detected = DetectFormat(session);
     if (PrepareChipBuffer(session, detected) != kOk) state.SkipWithError("fill failed");
     session.files.CloseAll();
   }
@@ -105,5 +107,7 @@ void BM_DetectAndFillChipBuffer(benchmark::State& state) {
 BENCHMARK(BM_FormatHex)->DenseRange(2, 9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHex)->DenseRange(2, 9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetectAndFillChipBuffer)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+
+}  // namespace zevode
 
 BENCHMARK_MAIN();

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "QuietUi.h"
-#include "app/StatusCode.h"
+#include "QuietFeedback.h"
+#include "base/StatusCode.h"
 #include "files/ChipBuffer.h"
 #include "files/HexReader.h"
 #include "HexImage.h"
 
+namespace zevode {
 namespace {
 
 int WriteImage(const char* path) {
@@ -25,7 +26,7 @@ int WriteImage(const char* path) {
   return out && std::fwrite(image.data(), 1, image.size(), out.get()) == image.size() ? 0 : 1;
 }
 
-int WriteHex(Session& session, int format, const char* in, const char* out) {
+int WriteHex(Session& session, HexFormat format, const char* in, const char* out) {
   FileHandle input(std::fopen(in, "rb"));
   if (!input) return 1;
   std::fseek(input.get(), 0, SEEK_END);
@@ -40,23 +41,25 @@ int WriteHex(Session& session, int format, const char* in, const char* out) {
 
 int ReadHex(Session& session, const char* in) {
   session.settings.LastFilePath = in;
-  const int format = DetectFormat(session);
-  if (format < 2) return 1;
+  const HexFormat format = DetectFormat(session);
+  if (format == HexFormat::None || format == HexFormat::Binary) return 1;
   const int result = PrepareChipBuffer(session, format);
   session.files.CloseAll();
   return result == kOk ? 0 : 1;
 }
 
 }  // namespace
+}  // namespace zevode
 
 int main(int argc, char** argv) {
-  QuietUi ui;
+  using namespace zevode;
+  QuietFeedback ui;
   Session session(ui);
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "image" && argc == 3) return WriteImage(argv[2]);
   if (mode == "write" && argc == 5) {
     PrepareBenchSession(session, "/tmp/", kBenchImageSize);
-    return WriteHex(session, std::atoi(argv[2]), argv[3], argv[4]);
+    return WriteHex(session, HexFormatFromSetting(std::atoi(argv[2])), argv[3], argv[4]);
   }
   if (mode == "read" && argc == 4) {
     PrepareBenchSession(session, argv[3], kBenchImageSize);

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "files/HexFormat.h"
 #include "files/HexWriter.h"
 #include "files/LineSink.h"
+
+namespace zevode {
 
 inline constexpr uint32_t kBenchImageSize = 512 * 1024;
 
@@ -37,7 +39,7 @@ inline void PrepareBenchSession(Session& session, const std::string& directory, 
 }
 
 // Header and identification records, 64 KB blocks, end record.
-inline bool WriteHexFile(Session& session, int format, LineSink& sink, const std::vector<uint8_t>& image) {
+inline bool WriteHexFile(Session& session, HexFormat format, LineSink& sink, const std::vector<uint8_t>& image) {
   const HexFormatInfo& info = *FindHexFormat(format);
   for (const char* record : {info.HeaderRecord, info.IdentificationRecord}) {
     if (record == nullptr) continue;
@@ -53,3 +55,5 @@ inline bool WriteHexFile(Session& session, int format, LineSink& sink, const std
   const std::string line = std::string(info.EndRecord) + kLineEnd;
   return sink.Write(line.data(), line.size());
 }
+
+}  // namespace zevode

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <memory>
 
-#include "app/Session.h"
-#include "link/ProgrammerLink.h"
+#include "session/Session.h"
+#include "link/Exchange.h"
 #include "sim/ProgrammerBox.h"
 #include "support/ScriptedUi.h"
+
+namespace zevode {
 
 namespace {
 
@@ -46,5 +48,7 @@ void BM_MillionExchangesSlowAck(benchmark::State& state) { RunExchanges(state, s
 
 BENCHMARK(BM_MillionExchanges)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MillionExchangesSlowAck)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace zevode
 
 BENCHMARK_MAIN();

@@ -5,15 +5,17 @@
 #include "app/CompanionWindow.h"
 #include "app/Controls.h"
 #include "app/MainDialog.h"
-#include "app/Notices.h"
-#include "app/Progress.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "session/Notices.h"
+#include "session/Progress.h"
+#include "app/WindowSession.h"
+#include "base/StatusCode.h"
 #include "devices/DeviceLibrary.h"
 #include "link/LinkCommandScope.h"
-#include "platform/PathParts.h"
+#include "base/PathParts.h"
 #include "platform/Priority.h"
-#include "platform/SimulatedChip.h"
+#include "backend/SimulatedChip.h"
+
+namespace zevode {
 
 namespace {
 
@@ -30,8 +32,8 @@ constexpr std::array kOpenFilters = {
 };
 
 // Back to idle: runs once the busy marker exists, on every path.
-void EndCommand(Session& session) {
-  session.ui.EnableControl(ControlId::kCancelButton, false);
+void EndCommand(WindowSession& session) {
+  session.feedback.AllowCancel(false);
   session.CancelRequested = 0;
   SetStatus(session, kIdleStatus);
   DestroyCompanionWindow(session);
@@ -45,7 +47,7 @@ std::string OpenFilterString() {
   return filter + "|";
 }
 
-void RunCommand(Session& session, const Operation& operation, int needsFile) {
+void RunCommand(WindowSession& session, const Operation& operation, int needsFile) {
   if (session.DemoMode) {
     MessageBoxBeep(session, kDemoModeNotice);
     return;
@@ -64,23 +66,23 @@ void RunCommand(Session& session, const Operation& operation, int needsFile) {
   PrepareSimulatedChip(session);
 
   DisableControls(session);
-  RaisePriority(session);
+  RaisePriority(session.priority);
   {
     LinkCommandScope command(session.link);
     operation(session);
   }
-  RestorePriority(session);
+  RestorePriority(session.priority);
   EnableControls(session);
   EndCommand(session);
 }
 
-int OpenDataFile(Session& session) {
+StatusCode OpenDataFile(WindowSession& session) {
   Settings& settings = session.settings;
   FileDialogRequest request;
   request.Filter = OpenFilterString();
   request.FilterIndex = settings.ReadFilter;
   request.InitialDirectory = settings.DataPath;
-  const FileDialogResult chosen = session.ui.OpenFileDialog(request);
+  const FileDialogResult chosen = session.window.OpenFileDialog(request);
   if (!chosen.Accepted) return kFileError;
 
   settings.ReadFilter = chosen.FilterIndex;
@@ -89,6 +91,8 @@ int OpenDataFile(Session& session) {
   const PathParts parts = SplitPath(settings.LastFilePath);
   settings.LastFilePath = parts.Joined();
   settings.DataPath = parts.DriveAndDirectory();
-  session.ui.SetControlText(ControlId::kFileNameField, settings.LastFileName);
+  session.window.SetControlText(ControlId::kFileNameField, settings.LastFileName);
   return kOk;
 }
+
+}  // namespace zevode

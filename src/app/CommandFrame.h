@@ -3,7 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "base/StatusCode.h"
+
+namespace zevode {
+
 struct Session;
+struct WindowSession;
 
 // The common frame of the hardware commands: refused in Demo mode, silent
 // while another command runs, otherwise busy marker, the selected chip's
@@ -13,11 +18,13 @@ using Operation = std::function<void(Session&)>;
 
 // needsFile 1: the operation works on the current data file, which is chosen
 // first when there is none.
-void RunCommand(Session& session, const Operation& operation, int needsFile);
+void RunCommand(WindowSession& session, const Operation& operation, int needsFile);
 
 // The filter list of the open-file dialog; ReadFilter is its one-based index.
 std::string OpenFilterString();
 
-// "Neue Datei": chooses the current data file. 0 when a file was chosen, 3
-// when the dialog was cancelled (nothing changes then).
-int OpenDataFile(Session& session);
+// "Neue Datei": chooses the current data file. kOk when a file was chosen,
+// kFileError when the dialog was cancelled (nothing changes then).
+StatusCode OpenDataFile(WindowSession& session);
+
+}  // namespace zevode

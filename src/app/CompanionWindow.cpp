@@ -1,6 +1,8 @@
 #include "app/CompanionWindow.h"
 
-#include "app/Session.h"
+#include "app/WindowSession.h"
+
+namespace zevode {
 
 namespace {
 constexpr int kOffsetX = 313;
@@ -11,12 +13,14 @@ bool IsBusy(Session& session) {
   return WindowMarker::Exists(session.environment.MarkerDirectory, kBusyTitle);
 }
 
-void CreateCompanionWindow(Session& session) {
+void CreateCompanionWindow(WindowSession& session) {
   session.companionMarker.Hold(session.environment.MarkerDirectory, kBusyTitle);
-  session.ui.CreateCompanionWindow(session.settings.XKoord + kOffsetX, session.settings.YKoord + kOffsetY);
+  session.window.CreateCompanionWindow(session.settings.XKoord + kOffsetX, session.settings.YKoord + kOffsetY);
 }
 
-void DestroyCompanionWindow(Session& session) {
-  session.ui.DestroyCompanionWindow();
+void DestroyCompanionWindow(WindowSession& session) {
+  session.window.DestroyCompanionWindow();
   session.companionMarker.Release();
 }
+
+}  // namespace zevode

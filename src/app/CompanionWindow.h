@@ -1,6 +1,9 @@
 #pragma once
 
+namespace zevode {
+
 struct Session;
+struct WindowSession;
 
 // While an operation runs, a window titled "KorvexDevil" exists: the
 // companion window. Its presence is the system's busy marker, seen by this
@@ -9,5 +12,7 @@ inline constexpr const char* kBusyTitle = "KorvexDevil";
 
 bool IsBusy(Session& session);
 // Placed at (XKoord + 313, YKoord + 103) and never moved afterwards.
-void CreateCompanionWindow(Session& session);
-void DestroyCompanionWindow(Session& session);
+void CreateCompanionWindow(WindowSession& session);
+void DestroyCompanionWindow(WindowSession& session);
+
+}  // namespace zevode

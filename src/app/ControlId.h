@@ -1,8 +1,11 @@
 #pragma once
 
+namespace zevode {
+
 // The main window's control ids. The Qt widgets carry the object name
 // "control<id>" so that tests find them.
 enum class ControlId : int {
+  kNoControl = 0,             // a picture or group box that nothing addresses
   kBlankCheckButton = 1000,   // "Leertest"
   kReadButton = 1001,         // "Auslesen"
   kProgramButton = 1002,      // "Brennen" (default button)
@@ -25,3 +28,5 @@ enum class ControlId : int {
 };
 
 inline int ToInt(ControlId id) { return static_cast<int>(id); }
+
+}  // namespace zevode

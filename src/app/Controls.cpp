@@ -2,8 +2,10 @@
 
 #include <array>
 
-#include "app/Session.h"
-#include "devices/WriteProtectionBox.h"
+#include "app/WindowSession.h"
+#include "app/WriteProtectionBox.h"
+
+namespace zevode {
 
 namespace {
 
@@ -19,13 +21,15 @@ constexpr std::array kInputControls = {
 
 }  // namespace
 
-void DisableControls(Session& session) {
-  for (ControlId id : kInputControls) session.ui.EnableControl(id, false);
+void DisableControls(WindowSession& session) {
+  for (ControlId id : kInputControls) session.window.EnableControl(id, false);
 }
 
-void EnableControls(Session& session) {
+void EnableControls(WindowSession& session) {
   for (ControlId id : kInputControls) {
-    if (id != ControlId::kWriteProtectionBox) session.ui.EnableControl(id, true);
+    if (id != ControlId::kWriteProtectionBox) session.window.EnableControl(id, true);
   }
   UpdateWriteProtectionBox(session);
 }
+
+}  // namespace zevode

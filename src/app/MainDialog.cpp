@@ -4,15 +4,19 @@
 
 #include "app/CommandFrame.h"
 #include "app/CompanionWindow.h"
-#include "app/Notices.h"
-#include "app/Session.h"
-#include "devices/DeviceSelection.h"
-#include "link/BlankCheck.h"
+#include "app/PreferencesDialog.h"
+#include "app/StartupDetection.h"
+#include "session/Notices.h"
+#include "app/WindowSession.h"
+#include "app/DeviceSelection.h"
+#include "ops/BlankCheck.h"
 #include "link/Detection.h"
-#include "platform/PortAccess.h"
+#include "backend/PortAccess.h"
 #include "platform/VersionText.h"
 #include "settings/PrefsDialog.h"
 #include "settings/SettingsFile.h"
+
+namespace zevode {
 
 namespace {
 
@@ -37,13 +41,13 @@ bool StartAllowed(const std::string& markerDirectory) {
   return !WindowMarker::Exists(markerDirectory, kBusyTitle) && !WindowMarker::Exists(markerDirectory, kProgramName);
 }
 
-MainDialog::MainDialog(Session& session) : session_(session) {
+MainDialog::MainDialog(WindowSession& session) : session_(session) {
   // The window exists from here on, under its template title.
   titleMarker_.Hold(session_.environment.MarkerDirectory, kProgramName);
 }
 
 void MainDialog::SetTitle(const std::string& title) {
-  session_.ui.SetTitle(title);
+  session_.window.SetTitle(title);
   titleMarker_.Hold(session_.environment.MarkerDirectory, title);
 }
 
@@ -51,7 +55,7 @@ void MainDialog::OnInitDialog() {
   Settings& settings = session_.settings;
   SetTitle(WindowTitle(FileVersionString()));
 
-  const WindowRect outer = session_.ui.OuterRect();
+  const WindowRect outer = session_.window.OuterRect();
   windowWidth_ = outer.Right - outer.Left;
   windowHeight_ = outer.Bottom - outer.Top;
 
@@ -59,25 +63,25 @@ void MainDialog::OnInitDialog() {
 
   previousX_ = settings.XKoord;
   previousY_ = settings.YKoord;
-  session_.ui.PlaceWindow(settings.XKoord, settings.YKoord, windowWidth_, windowHeight_);
+  session_.window.PlaceWindow(settings.XKoord, settings.YKoord, windowWidth_, windowHeight_);
 
   session_.DemoMode = false;
   ObtainPortAccess(session_);
   StartupDetection(session_);
 
   SetCheckBoxesFromFlags();
-  session_.ui.SetControlText(ControlId::kFileNameField, settings.LastFileName);
+  session_.window.SetControlText(ControlId::kFileNameField, settings.LastFileName);
 
   FillListsAtStartup(session_);
-  if (settings.ShowDeviceData == 0) session_.ui.HideControl(ControlId::kDataButton);
+  if (settings.ShowDeviceData == 0) session_.window.HideControl(ControlId::kDataButton);
 
   session_.files.BaseOffset = 0;
-  session_.ui.EnableControl(ControlId::kCancelButton, false);
+  session_.feedback.AllowCancel(false);
   session_.CancelRequested = 0;
 }
 
 void MainDialog::SetCheckBoxesFromFlags() {
-  for (const OptionBox& box : kOptionBoxes) session_.ui.SetCheck(box.Id, session_.settings.*box.Flag);
+  for (const OptionBox& box : kOptionBoxes) session_.window.SetCheck(box.Id, session_.settings.*box.Flag);
 }
 
 void MainDialog::OnButton(ControlId id) {
@@ -126,12 +130,12 @@ void MainDialog::OnSize(SizeKind kind) {
   // one is kept; a maximised window is put back.
   session_.settings.XKoord = previousX_;
   session_.settings.YKoord = previousY_;
-  if (kind == SizeKind::kMaximised) session_.ui.PlaceWindow(previousX_, previousY_, windowWidth_, windowHeight_);
+  if (kind == SizeKind::kMaximised) session_.window.PlaceWindow(previousX_, previousY_, windowWidth_, windowHeight_);
 }
 
 bool MainDialog::OnClose(bool remindOfSocket) {
   if (IsBusy(session_)) return false;
-  const WindowRect outer = session_.ui.OuterRect();
+  const WindowRect outer = session_.window.OuterRect();
   session_.settings.XKoord = outer.Left;
   session_.settings.YKoord = outer.Top;
   SaveSettings(session_);
@@ -139,3 +143,5 @@ bool MainDialog::OnClose(bool remindOfSocket) {
   session_.files.CloseAll();
   return true;
 }
+
+}  // namespace zevode

@@ -3,14 +3,16 @@
 #include "app/ControlId.h"
 #include "platform/WindowMarker.h"
 
-struct Session;
+namespace zevode {
+
+struct WindowSession;
 
 // The controller of the main window: the start-up sequence, the dispatch of
 // every button, list and window event, the window placement and the close
 // sequence. The window layer only forwards events here.
 class MainDialog {
  public:
-  explicit MainDialog(Session& session);
+  explicit MainDialog(WindowSession& session);
 
   void OnInitDialog();
 
@@ -38,7 +40,7 @@ class MainDialog {
   void SetTitle(const std::string& title);
   void SetCheckBoxesFromFlags();
 
-  Session& session_;
+  WindowSession& session_;
   WindowMarker titleMarker_;  // a window with this title exists
   int windowWidth_ = 0;
   int windowHeight_ = 0;
@@ -52,3 +54,5 @@ bool StartAllowed(const std::string& markerDirectory);
 
 inline constexpr const char* kSocketNotice = "Baustein jetzt unbedingt\naus dem Sockel nehmen !!!";
 inline constexpr const char* kIdleStatus = "Warte auf Eingaben";
+
+}  // namespace zevode

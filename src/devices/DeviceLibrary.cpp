@@ -3,11 +3,13 @@
 #include <array>
 #include <optional>
 
-#include "app/Notices.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
-#include "link/TimerTicks.h"
-#include "platform/PathParts.h"
+#include "session/Notices.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
+#include "base/TimerTicks.h"
+#include "base/PathParts.h"
+
+namespace zevode {
 
 namespace {
 
@@ -145,11 +147,11 @@ std::string LibraryLine::ManufacturerName() const {
   return std::string(name.substr(0, name.find(';')));
 }
 
-int ParseDeviceLine(Session& session, const LibraryLine& line, DeviceRecord& record, Reporting reporting) {
+StatusCode ParseDeviceLine(Session& session, const LibraryLine& line, DeviceRecord& record, Reporting reporting) {
   const bool show = reporting == Reporting::kShowMessages;
-  auto reject = [&](const char* text) {
+  auto reject = [&](const char* text) -> StatusCode {
     if (show) MessageBoxBeep(session, record.ChipName + "\n\n" + text + LibraryPath(session) + "' Datei");
-    return static_cast<int>(kInvalidDevice);
+    return kInvalidDevice;
   };
   FieldReader fields(line.Content());
 
@@ -222,7 +224,7 @@ DeviceLibrary::DeviceLibrary(Session& session) : session_(session) {}
 
 DeviceLibrary::~DeviceLibrary() { Close(); }
 
-int DeviceLibrary::Open() {
+StatusCode DeviceLibrary::Open() {
   Close();
   file_.reset(std::fopen(LibraryPath(session_).c_str(), "rb"));
   if (!file_) {
@@ -256,7 +258,7 @@ bool DeviceLibrary::ReadLine(LibraryLine& line) {
   return !line.Text.empty();
 }
 
-int DeviceLibrary::NextManufacturer(std::string& name) {
+StatusCode DeviceLibrary::NextManufacturer(std::string& name) {
   LibraryLine line;
   while (ReadLine(line)) {
     if (line.IsHeader() && line.IsEnabled()) {
@@ -267,7 +269,7 @@ int DeviceLibrary::NextManufacturer(std::string& name) {
   return kNoFurtherEntry;
 }
 
-int DeviceLibrary::SeekManufacturer(int position) {
+StatusCode DeviceLibrary::SeekManufacturer(int position) {
   std::string name;
   if (position >= 0) {
     for (int passed = 0; NextManufacturer(name) == kOk; ++passed) {
@@ -278,7 +280,7 @@ int DeviceLibrary::SeekManufacturer(int position) {
   return kLibraryError;
 }
 
-int DeviceLibrary::NextDevice() {
+StatusCode DeviceLibrary::NextDevice() {
   LibraryLine line;
   while (ReadLine(line)) {
     if (line.IsHeader()) return kNoFurtherEntry;
@@ -287,7 +289,7 @@ int DeviceLibrary::NextDevice() {
   return kNoFurtherEntry;
 }
 
-int LoadSelectedDevice(Session& session) {
+StatusCode LoadSelectedDevice(Session& session) {
   DeviceLibrary library(session);
   if (library.Open() != kOk) return kLibraryError;
   // Every early return closes the library through its destructor.
@@ -312,3 +314,5 @@ int LoadSelectedDevice(Session& session) {
   library.Close();
   return ParseDeviceLine(session, line, session.device, Reporting::kShowMessages) == kOk ? kOk : kLibraryError;
 }
+
+}  // namespace zevode

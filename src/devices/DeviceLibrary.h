@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "devices/DeviceRecord.h"
+#include "base/FileHandle.h"
+#include "base/StatusCode.h"
+#include "session/DeviceRecord.h"
+
+namespace zevode {
 
 struct Session;
 
@@ -49,7 +53,7 @@ enum class Reporting { kShowMessages, kSilent };
 // Validates one device line and fills record. Returns kOk, kLibraryError
 // (too few fields, no message) or kInvalidDevice (message shown unless
 // silent). A Pagesize of 0 is noted and set to 1; the line is accepted.
-int ParseDeviceLine(Session& session, const LibraryLine& line, DeviceRecord& record, Reporting reporting);
+StatusCode ParseDeviceLine(Session& session, const LibraryLine& line, DeviceRecord& record, Reporting reporting);
 
 // The open library file of one list fill or one lookup.
 class DeviceLibrary {
@@ -60,34 +64,32 @@ class DeviceLibrary {
   DeviceLibrary& operator=(const DeviceLibrary&) = delete;
 
   // kOk, or kLibraryError after "Kann Bauteilbibliothek nicht öffnen !".
-  int Open();
+  StatusCode Open();
   // Harmless when the file is not open.
   void Close();
 
   // The next enabled manufacturer header: kOk with its name, or
   // kNoFurtherEntry at the end of the file.
-  int NextManufacturer(std::string& name);
+  StatusCode NextManufacturer(std::string& name);
   // Passes enabled headers up to and including number position (0-based).
   // kOk, or kLibraryError after "Hersteller in Bibliothek nicht gefunden !".
-  int SeekManufacturer(int position);
+  StatusCode SeekManufacturer(int position);
   // The next enabled device line of the current section, parsed into the
   // session's DeviceRecord: its parse result, or kNoFurtherEntry at any
   // header or the end of the file.
-  int NextDevice();
+  StatusCode NextDevice();
 
   // The next line or line piece; false at the end of the file.
   bool ReadLine(LibraryLine& line);
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-
   Session& session_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  FileHandle file_;
 };
 
 // Fills the session's DeviceRecord with the chip at DeviceIndex of the
 // device list of the manufacturer at ManufIndex. kOk, or kLibraryError with
 // its message shown. Every chip operation and "Daten" call it first.
-int LoadSelectedDevice(Session& session);
+StatusCode LoadSelectedDevice(Session& session);
+
+}  // namespace zevode

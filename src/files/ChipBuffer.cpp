@@ -5,20 +5,23 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "app/Notices.h"
-#include "app/Progress.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "base/PathParts.h"
+#include "base/StatusCode.h"
 #include "files/DataFile.h"
 #include "files/FileErrors.h"
+#include "files/HexFormat.h"
 #include "files/HexReader.h"
 #include "files/SourceSize.h"
-#include "platform/PathParts.h"
+#include "session/Notices.h"
+#include "session/Progress.h"
+#include "session/Session.h"
+
+namespace zevode {
 
 namespace {
 
 // A write of the ChipBuffer failed: both notices, the file closed.
-int ChipBufferWriteFailed(Session& session, int error) {
+StatusCode ChipBufferWriteFailed(Session& session, int error) {
   MessageBoxBeep(session, kChipBufferWriteMessage);
   ShowFileError(session, session.files.ChipBufferPath, error);
   session.files.OutputFile.reset();
@@ -39,7 +42,7 @@ std::string ComposeChipBufferPath(const Session& session) {
   return directory + kChipBufferName;
 }
 
-int CreateChipBuffer(Session& session) {
+StatusCode CreateChipBuffer(Session& session) {
   FileState& files = session.files;
   files.ChipBufferPath = ComposeChipBufferPath(session);
   files.ChipBufferPosition = FileState::kUnknownPosition;
@@ -66,7 +69,7 @@ int CreateChipBuffer(Session& session) {
   return kOk;
 }
 
-int FillChipBuffer(Session& session, int format) {
+StatusCode FillChipBuffer(Session& session, HexFormat format) {
   FileState& files = session.files;
   SetProgressRange(session, files.ByteCount);
   files.ChipAddress = 0;
@@ -74,7 +77,7 @@ int FillChipBuffer(Session& session, int format) {
   files.ChipBufferWritten = 0;
   SetStatus(session, "Erstelle TEMP-Datei");
 
-  int result = kOk;
+  StatusCode result = kOk;
   do {
     result = ReadHexRecord(session, format);
     // HighestAddress already holds the record just read.
@@ -101,7 +104,7 @@ int FillChipBuffer(Session& session, int format) {
   return kOk;
 }
 
-int WriteChipBufferRecord(Session& session) {
+StatusCode WriteChipBufferRecord(Session& session) {
   FileState& files = session.files;
   std::FILE* image = files.OutputFile.get();
   if (files.ChipBufferPosition != files.ChipAddress &&
@@ -122,7 +125,7 @@ int WriteChipBufferRecord(Session& session) {
   return kOk;
 }
 
-int DeleteChipBuffer(Session& session) {
+StatusCode DeleteChipBuffer(Session& session) {
   FileState& files = session.files;
   if (files.ChipBufferPath.empty()) files.ChipBufferPath = ComposeChipBufferPath(session);
   if (std::remove(files.ChipBufferPath.c_str()) != 0) {
@@ -133,7 +136,7 @@ int DeleteChipBuffer(Session& session) {
   return kOk;
 }
 
-int PrepareChipBuffer(Session& session, int format) {
+StatusCode PrepareChipBuffer(Session& session, HexFormat format) {
   FileState& files = session.files;
   files.InputFile = OpenStream(session.settings.LastFilePath, "r");
   if (!files.InputFile) {
@@ -145,7 +148,12 @@ int PrepareChipBuffer(Session& session, int format) {
     files.CloseAll();
     return kChipBufferWrite;
   }
-  const int filled = FillChipBuffer(session, format);
+  const StatusCode filled = FillChipBuffer(session, format);
+  files.InputFile.reset();
+  if (filled == kOk && !CloseChecked(files.OutputFile)) {
+    ChipBufferWriteFailed(session, errno);
+    return kChipBufferWrite;
+  }
   files.CloseAll();
   if (filled != kOk) return filled;
   files.InputFile = OpenStream(files.ChipBufferPath, "rb");
@@ -157,8 +165,10 @@ int PrepareChipBuffer(Session& session, int format) {
   return kOk;
 }
 
-int ReleaseChipBuffer(Session& session, int result) {
+StatusCode ReleaseChipBuffer(Session& session, StatusCode result) {
   session.files.InputFile.reset();
   if (session.settings.DeleteTemp > 0 && DeleteChipBuffer(session) != kOk) return kChipBufferDelete;
   return result;
 }
+
+}  // namespace zevode

@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "base/StatusCode.h"
+#include "files/HexFormat.h"
+
+namespace zevode {
+
 struct Session;
 
 // The ChipBuffer: a binary image of the whole chip (MemorySize bytes, 0xFF
@@ -16,35 +21,37 @@ inline constexpr const char* kChipBufferWriteMessage = "Pufferdatei konnte nicht
 std::string ComposeChipBufferPath(const Session& session);
 
 // Creates or truncates the ChipBuffer, fills it with 0xFF and leaves it open
-// as OutputFile at offset 0. 0, or 4 after the notices; the file is then
+// as OutputFile at offset 0. kOk, or kWriteFailed after the notices; the file is then
 // closed and left on disk.
-int CreateChipBuffer(Session& session);
+StatusCode CreateChipBuffer(Session& session);
 
 // Copies every data record of the HEX file open as InputFile (at its start)
 // into the open ChipBuffer; later records win where two cover one address.
 // Uses ByteCount of the counting pass for the progress range and counts
-// anew. 0; 3 after "Zuviele Daten für diesen Baustein !" or after the
-// reader's notice and "Fehler beim Lesen der Hex-Datei !"; 19 when the
+// anew. kOk; kFileError after "Zuviele Daten für diesen Baustein !" or after
+// the reader's notice and "Fehler beim Lesen der Hex-Datei !"; kChipBufferWrite when the
 // ChipBuffer could not be written (it is then closed).
-int FillChipBuffer(Session& session, int format);
+StatusCode FillChipBuffer(Session& session, HexFormat format);
 
 // Writes the BlockFill bytes of BlockBuffer at offset ChipAddress of the
-// ChipBuffer and moves the progress bar. 0, or 4 after the notices, with
+// ChipBuffer and moves the progress bar. kOk, or kWriteFailed after the notices, with
 // the ChipBuffer closed.
-int WriteChipBufferRecord(Session& session);
+StatusCode WriteChipBufferRecord(Session& session);
 
-// Removes the ChipBuffer file: 0, or 20 after the file-error notice.
-int DeleteChipBuffer(Session& session);
+// Removes the ChipBuffer file: kOk, or kChipBufferDelete after the file-error notice.
+StatusCode DeleteChipBuffer(Session& session);
 
 // The HEX side of programming before the chip is touched: opens the data
 // file again, creates and fills the ChipBuffer, closes both and opens the
-// ChipBuffer for reading as InputFile. 0; 3 when the data file cannot be
+// ChipBuffer for reading as InputFile. kOk; kFileError when the data file cannot be
 // opened, the fill fails on the data or the image cannot be opened again;
-// 19 when the ChipBuffer cannot be created or written. On failure no file
+// kChipBufferWrite when the ChipBuffer cannot be created or written. On failure no file
 // is left open and the ChipBuffer stays on disk.
-int PrepareChipBuffer(Session& session, int format);
+StatusCode PrepareChipBuffer(Session& session, HexFormat format);
 
 // After programming from the ChipBuffer, whatever its result: closes
 // InputFile and, when DeleteTemp is set, deletes the ChipBuffer. Returns
-// result, or 20 when the deletion failed.
-int ReleaseChipBuffer(Session& session, int result);
+// result, or kChipBufferDelete when the deletion failed.
+StatusCode ReleaseChipBuffer(Session& session, StatusCode result);
+
+}  // namespace zevode

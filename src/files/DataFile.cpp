@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/FileErrors.h"
+
+namespace zevode {
 
 FileHandle OpenStream(const std::string& path, const char* mode) {
   FileHandle file(std::fopen(path.c_str(), mode));
@@ -20,7 +22,7 @@ FileHandle OpenStream(const std::string& path, const char* mode) {
   return file;
 }
 
-int ReadBlock(Session& session, uint32_t n) {
+StatusCode ReadBlock(Session& session, uint32_t n) {
   FileState& files = session.files;
   const size_t wanted = std::min<size_t>(n, files.BlockBuffer.size());
   errno = 0;
@@ -32,3 +34,5 @@ int ReadBlock(Session& session, uint32_t n) {
   }
   return kOk;
 }
+
+}  // namespace zevode

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "files/FileState.h"
+#include "base/StatusCode.h"
+#include "session/FileState.h"
+
+namespace zevode {
 
 struct Session;
 
@@ -14,6 +17,8 @@ FileHandle OpenStream(const std::string& path, const char* mode);
 
 // Reads up to n bytes (at most a block) from InputFile into BlockBuffer with
 // one read call and sets BlockFill. Nothing read at the end of the file:
-// 0 with BlockFill 0. Nothing read because of an error: the file-error
-// notice for the data file and 3.
-int ReadBlock(Session& session, uint32_t n);
+// kOk with BlockFill 0. Nothing read because of an error: the file-error
+// notice for the data file and kFileError.
+StatusCode ReadBlock(Session& session, uint32_t n);
+
+}  // namespace zevode

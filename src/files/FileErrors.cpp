@@ -2,8 +2,10 @@
 
 #include <cerrno>
 
-#include "app/Notices.h"
-#include "app/Session.h"
+#include "session/Notices.h"
+#include "session/Session.h"
+
+namespace zevode {
 
 const std::array<const char*, 49> FileErrorTexts = {
     " ",                                            // 0
@@ -124,3 +126,5 @@ void ShowFileError(Session& session, const std::string& path, int errorNumber) {
 void ShowDataFileError(Session& session, int errorNumber) {
   ShowFileError(session, session.settings.LastFilePath, errorNumber);
 }
+
+}  // namespace zevode

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+namespace zevode {
+
 struct Session;
 
 // The German error texts of the file-error notice, in the order of the
@@ -22,3 +24,5 @@ const char* FileErrorText(int errorNumber);
 void ShowFileError(Session& session, const std::string& path, int errorNumber);
 // The same for the current data file (LastFilePath).
 void ShowDataFileError(Session& session, int errorNumber);
+
+}  // namespace zevode

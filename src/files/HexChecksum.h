@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace zevode {
+
 // The checksum rules of the four record families, kept in one place. Each
 // takes the running sum of the record's byte values (never of hex digits).
 
@@ -18,3 +20,5 @@ constexpr uint8_t TektronixChecksum(uint32_t sum) { return static_cast<uint8_t>(
 constexpr uint32_t AddressByteSum(uint32_t address) {
   return (address & 0xFF) + ((address >> 8) & 0xFF) + ((address >> 16) & 0xFF) + (address >> 24);
 }
+
+}  // namespace zevode

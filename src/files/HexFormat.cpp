@@ -2,8 +2,10 @@
 
 #include <array>
 
-#include "app/Format.h"
+#include "base/Format.h"
 #include "files/HexChecksum.h"
+
+namespace zevode {
 
 namespace {
 
@@ -40,8 +42,15 @@ const HexFormatInfo* FindHexFormat(int value) {
   return &kHexFormats[static_cast<size_t>(value - 1)];
 }
 
-HexFamily FamilyOf(int value) {
+const HexFormatInfo* FindHexFormat(HexFormat format) { return FindHexFormat(ToInt(format)); }
+
+HexFormat HexFormatFromSetting(int value) {
   const HexFormatInfo* info = FindHexFormat(value);
+  return info == nullptr ? HexFormat::None : info->Format;
+}
+
+HexFamily FamilyOf(HexFormat format) {
+  const HexFormatInfo* info = FindHexFormat(format);
   return info == nullptr ? HexFamily::None : info->Family;
 }
 
@@ -52,3 +61,5 @@ std::string ExtendedSegmentRecord(uint32_t address) {
 std::string ExtendedLinearRecord(uint32_t address) {
   return AddressRecord(":02000004%04lX%02X", 4, address >> 16);
 }
+
+}  // namespace zevode

@@ -4,9 +4,12 @@
 #include <span>
 #include <string>
 
+namespace zevode {
+
 // The nine data formats. The value is what the setting DataFormat stores; 0
 // names no format (DetectFormat's answer for a file it cannot open).
 enum class HexFormat : int {
+  None = 0,
   Binary = 1,
   Intel8 = 2,
   Intel32 = 3,
@@ -18,7 +21,12 @@ enum class HexFormat : int {
   Tektronix = 9,
 };
 
-inline constexpr int kNoFormat = 0;
+inline constexpr HexFormat kNoFormat = HexFormat::None;
+
+// The value that the setting DataFormat stores, and back (any value that
+// names no format becomes None).
+inline constexpr int ToInt(HexFormat format) { return static_cast<int>(format); }
+HexFormat HexFormatFromSetting(int value);
 
 // The record families: one reader and one line formatter each.
 enum class HexFamily { None, Intel, Motorola, Mos, Tektronix };
@@ -38,7 +46,8 @@ struct HexFormatInfo {
 std::span<const HexFormatInfo> HexFormats();
 // The row of a value 1..9; nullptr for any other value.
 const HexFormatInfo* FindHexFormat(int value);
-HexFamily FamilyOf(int value);
+const HexFormatInfo* FindHexFormat(HexFormat format);
+HexFamily FamilyOf(HexFormat format);
 
 // Every written line ends with CR LF, on every platform.
 inline constexpr const char* kLineEnd = "\r\n";
@@ -58,3 +67,5 @@ inline constexpr const char* kMosEndRecord = ";0000000000";
 // type 02 names the segment address / 16, type 04 the upper 16 bits.
 std::string ExtendedSegmentRecord(uint32_t address);
 std::string ExtendedLinearRecord(uint32_t address);
+
+}  // namespace zevode

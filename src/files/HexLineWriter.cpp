@@ -1,13 +1,15 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Format.h"
-#include "app/Notices.h"
-#include "app/Session.h"
+#include "base/Format.h"
+#include "session/Notices.h"
+#include "session/Session.h"
 #include "files/HexFormat.h"
 #include "files/HexRecordWriters.h"
 #include "files/HexText.h"
 #include "files/HexWriter.h"
+
+namespace zevode {
 
 namespace {
 
@@ -66,13 +68,13 @@ bool WriteAddressRecord(LineSink& sink, const std::string& record) {
 
 }  // namespace
 
-bool FormatHexBlock(Session& session, int format, LineSink& sink, const uint8_t* data, uint32_t address,
+bool FormatHexBlock(Session& session, HexFormat format, LineSink& sink, const uint8_t* data, uint32_t address,
                     uint32_t count) {
-  if (format == static_cast<int>(HexFormat::Intel32)) {
+  if (format == HexFormat::Intel32) {
     return WriteAddressRecord(sink, ExtendedLinearRecord(address)) &&
            FormatIntelLines(session, sink, data, 0, count);
   }
-  if (format == static_cast<int>(HexFormat::IntelMCS86)) {
+  if (format == HexFormat::IntelMCS86) {
     constexpr uint32_t kSegmentBlock = 256;
     for (uint32_t offset = 0; offset < count; offset += kSegmentBlock) {
       const uint32_t length = std::min(count - offset, kSegmentBlock);
@@ -86,7 +88,7 @@ bool FormatHexBlock(Session& session, int format, LineSink& sink, const uint8_t*
   return FormatLines(session, format, sink, data, address, count);
 }
 
-bool FormatLines(Session& session, int format, LineSink& sink, const uint8_t* data, uint32_t address,
+bool FormatLines(Session& session, HexFormat format, LineSink& sink, const uint8_t* data, uint32_t address,
                  uint32_t count) {
   switch (FamilyOf(format)) {
     case HexFamily::Intel:
@@ -102,3 +104,5 @@ bool FormatLines(Session& session, int format, LineSink& sink, const uint8_t* da
   }
   return false;
 }
+
+}  // namespace zevode

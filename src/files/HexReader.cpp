@@ -4,15 +4,17 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "app/Format.h"
-#include "app/Notices.h"
-#include "app/Progress.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "base/Format.h"
+#include "session/Notices.h"
+#include "session/Progress.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/DataFile.h"
 #include "files/FileErrors.h"
 #include "files/HexFormat.h"
 #include "files/HexRecordReaders.h"
+
+namespace zevode {
 
 namespace {
 
@@ -28,29 +30,29 @@ bool HoldsBinaryCharacters(const HexLine& line) {
   });
 }
 
-int IntelFormatByType(char typeDigit) {
+HexFormat IntelFormatByType(char typeDigit) {
   switch (typeDigit) {
     case '0':
-      return static_cast<int>(HexFormat::Intel8);
+      return HexFormat::Intel8;
     case '4':
-      return static_cast<int>(HexFormat::Intel32);
+      return HexFormat::Intel32;
     case '2':
-      return static_cast<int>(HexFormat::IntelMCS86);
+      return HexFormat::IntelMCS86;
     default:
       return kNoFormat;
   }
 }
 
-int FormatByStart(const HexLine& line, int format) {
+HexFormat FormatByStart(const HexLine& line, HexFormat format) {
   switch (line.At(1)) {
     case ';':
-      return static_cast<int>(HexFormat::MosTechnology);
+      return HexFormat::MosTechnology;
     case '/':
-      return static_cast<int>(HexFormat::Tektronix);
+      return HexFormat::Tektronix;
     case 'S':
-      if (line.At(2) == '1') return static_cast<int>(HexFormat::MotorolaS1);
-      if (line.At(2) == '2') return static_cast<int>(HexFormat::MotorolaS2);
-      if (line.At(2) == '3') return static_cast<int>(HexFormat::MotorolaS3);
+      if (line.At(2) == '1') return HexFormat::MotorolaS1;
+      if (line.At(2) == '2') return HexFormat::MotorolaS2;
+      if (line.At(2) == '3') return HexFormat::MotorolaS3;
       return format;
     default:
       return format;
@@ -59,20 +61,20 @@ int FormatByStart(const HexLine& line, int format) {
 
 // At most two lines decide; a line that decides nothing (an S0 header, an
 // Intel end record, an empty line, plain text) hands over to the next.
-int ExamineLines(FileState& files) {
-  int format = kNoFormat;
+HexFormat ExamineLines(FileState& files) {
+  HexFormat format = kNoFormat;
   for (int examined = 0; examined < 2 && format == kNoFormat; ++examined) {
     HexLine line;
     if (!ReadHexLine(files.InputFile.get(), files.LineBuffer.data(), files.LineBuffer.size(), line)) break;
-    if (HoldsBinaryCharacters(line)) return static_cast<int>(HexFormat::Binary);
+    if (HoldsBinaryCharacters(line)) return HexFormat::Binary;
     if (line.At(1) == ':') {
       format = IntelFormatByType(line.At(9));
-      if (format == static_cast<int>(HexFormat::IntelMCS86)) {
+      if (format == HexFormat::IntelMCS86) {
         // A segment record followed by a linear address record is Intel32.
         if (!ReadHexLine(files.InputFile.get(), files.LineBuffer.data(), files.LineBuffer.size(), line)) {
           return kNoFormat;
         }
-        if (line.At(9) == '4') format = static_cast<int>(HexFormat::Intel32);
+        if (line.At(9) == '4') format = HexFormat::Intel32;
       }
     }
     format = FormatByStart(line, format);
@@ -90,19 +92,19 @@ void StartHexPass(Session& session) {
   files.HighestAddress = 0;
 }
 
-int DetectFormat(Session& session) {
+HexFormat DetectFormat(Session& session) {
   FileState& files = session.files;
   files.InputFile = OpenStream(session.settings.LastFilePath, "r");
   if (!files.InputFile) {
     const int error = errno;
-    session.settings.DataFormat = kNoFormat;
+    session.settings.DataFormat = ToInt(kNoFormat);
     ShowDataFileError(session, error);
     return kNoFormat;
   }
-  int format = ExamineLines(files);
-  if (format == kNoFormat) format = static_cast<int>(HexFormat::Binary);
-  session.settings.DataFormat = format;
-  if (format == static_cast<int>(HexFormat::Binary)) {
+  HexFormat format = ExamineLines(files);
+  if (format == kNoFormat) format = HexFormat::Binary;
+  session.settings.DataFormat = ToInt(format);
+  if (format == HexFormat::Binary) {
     files.InputFile.reset();
     return format;
   }
@@ -112,7 +114,7 @@ int DetectFormat(Session& session) {
   SetStatus(session, "Lese Daten");
   std::rewind(files.InputFile.get());
   StartHexPass(session);
-  int result = kOk;
+  StatusCode result = kOk;
   do {
     result = ReadHexRecord(session, format);
   } while (result != kFileError && result != kEndOfHexData);
@@ -120,7 +122,7 @@ int DetectFormat(Session& session) {
   return format;
 }
 
-int ReadHexRecord(Session& session, int format) {
+StatusCode ReadHexRecord(Session& session, HexFormat format) {
   switch (FamilyOf(format)) {
     case HexFamily::Intel:
       return ReadIntelRecord(session);
@@ -144,20 +146,20 @@ bool ReadRecordLine(FileState& files, HexLine& line) {
 
 void TrimRecordLine(HexLine& line) { line.Length = TrimLine(line.Text); }
 
-int ReportStartMissing(Session& session) {
+StatusCode ReportStartMissing(Session& session) {
   MessageBoxBeep(session, Formatted("Zeilenanfang in Zeile %lu\nder Hex-Datei nicht gefunden !",
                                     static_cast<unsigned long>(session.files.LineNumber)));
   return kFileError;
 }
 
-int ReportLength(Session& session, uint32_t found, uint32_t expected) {
+StatusCode ReportLength(Session& session, uint32_t found, uint32_t expected) {
   MessageBoxBeep(session, Formatted("Länge der HEX-Zeile %lu stimmt nicht !\n\nGelesen %ld\nBerechnet %ld\n",
                                     static_cast<unsigned long>(session.files.LineNumber),
                                     static_cast<long>(found), static_cast<long>(expected)));
   return kFileError;
 }
 
-int ReportCountTooSmall(Session& session, uint32_t found, uint32_t least) {
+StatusCode ReportCountTooSmall(Session& session, uint32_t found, uint32_t least) {
   MessageBoxBeep(session, Formatted("Byteanzahl der HEX-Zeile %lu ist zu klein !\n\nGelesen %ld\nMindestens %ld\n",
                                     static_cast<unsigned long>(session.files.LineNumber),
                                     static_cast<long>(found), static_cast<long>(least)));
@@ -194,3 +196,5 @@ void RaiseHighestAddress(FileState& files, uint32_t first, uint32_t count) {
   const uint64_t last = std::min<uint64_t>(uint64_t{first} + count - 1, UINT32_MAX);
   files.HighestAddress = std::max(files.HighestAddress, static_cast<uint32_t>(last));
 }
+
+}  // namespace zevode

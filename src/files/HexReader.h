@@ -1,5 +1,10 @@
 #pragma once
 
+#include "base/StatusCode.h"
+#include "files/HexFormat.h"
+
+namespace zevode {
+
 struct Session;
 
 // Shown by the passes that use the records (fill, verify) when a pass ends
@@ -9,17 +14,19 @@ inline constexpr const char* kHexReadFailedMessage = "Fehler beim Lesen der Hex-
 // Decides from the first lines of LastFilePath whether it is binary or which
 // HEX dialect it is written in, and stores the answer in DataFormat. For a
 // HEX dialect it then counts the file: ByteCount, HighestAddress and
-// LineNumber as read by the records' own reader. Returns the HexFormat value
-// 1..9, or 0 (after the file-error notice) when the file cannot be opened.
+// LineNumber as read by the records' own reader. Returns the format, or
+// None (after the file-error notice) when the file cannot be opened.
 // InputFile is closed when it returns.
-int DetectFormat(Session& session);
+HexFormat DetectFormat(Session& session);
 
 // Reads exactly one line of InputFile with the reader of the format's family
-// and returns 0 (a data record in BlockBuffer/BlockFill at ChipAddress),
-// 3 (error: the line's notice is shown where there is one), 11 (end of data)
-// or 12 (a record without data, passed over). A format without a HEX reader
-// gives 11. A pass starts with StartHexPass and the file at its start.
-int ReadHexRecord(Session& session, int format);
+// and returns kOk (a data record in BlockBuffer/BlockFill at ChipAddress),
+// kFileError (the line's notice is shown where there is one), kEndOfHexData
+// or kRecordWithoutData (passed over). A format without a HEX reader gives
+// kEndOfHexData. A pass starts with StartHexPass and the file at its start.
+StatusCode ReadHexRecord(Session& session, HexFormat format);
 
 // Resets what a pass counts: LineNumber, BaseOffset, ByteCount, HighestAddress.
 void StartHexPass(Session& session);
+
+}  // namespace zevode

@@ -6,13 +6,15 @@
 
 #include "files/HexText.h"
 
+namespace zevode {
+
 struct Session;
 struct FileState;
 
-int ReadIntelRecord(Session& session);
-int ReadMotorolaRecord(Session& session);
-int ReadMosRecord(Session& session);
-int ReadTektronixRecord(Session& session);
+StatusCode ReadIntelRecord(Session& session);
+StatusCode ReadMotorolaRecord(Session& session);
+StatusCode ReadMosRecord(Session& session);
+StatusCode ReadTektronixRecord(Session& session);
 
 // Reads the next line into the line buffer and counts it in LineNumber.
 // False, without counting, when no line could be read.
@@ -20,10 +22,10 @@ bool ReadRecordLine(FileState& files, HexLine& line);
 // Cuts the line at its first CR, LF or space.
 void TrimRecordLine(HexLine& line);
 
-// The readers' notices; each returns 3 for the reader to pass on.
-int ReportStartMissing(Session& session);
-int ReportLength(Session& session, uint32_t found, uint32_t expected);
-int ReportCountTooSmall(Session& session, uint32_t found, uint32_t least);
+// The readers' notices; each returns kFileError for the reader to pass on.
+StatusCode ReportStartMissing(Session& session);
+StatusCode ReportLength(Session& session, uint32_t found, uint32_t expected);
+StatusCode ReportCountTooSmall(Session& session, uint32_t found, uint32_t least);
 // With TestChecksum on and the two values different: the checksum notice
 // and true.
 bool ChecksumFails(Session& session, uint32_t inFile, uint32_t computed);
@@ -38,3 +40,5 @@ uint32_t SumDataBytes(const char* text, uint32_t count);
 // top of the address space cannot wrap round to a small address and slip
 // past the size checks. No bytes, no address.
 void RaiseHighestAddress(FileState& files, uint32_t first, uint32_t count);
+
+}  // namespace zevode

@@ -6,6 +6,8 @@
 
 #include "files/LineSink.h"
 
+namespace zevode {
+
 struct Session;
 
 // The longest line: an Intel, MOS or Tektronix record of 255 data bytes
@@ -28,3 +30,5 @@ bool WriteRecordLines(Session& session, LineSink& sink, const uint8_t* data, uin
 
 // Hex digits of each byte, from out on; adds the bytes to sum.
 char* PutDataBytes(char* out, const uint8_t* data, uint32_t count, uint32_t& sum);
+
+}  // namespace zevode

@@ -1,5 +1,7 @@
 #include "files/HexText.h"
 
+namespace zevode {
+
 namespace {
 
 int HexDigitValue(char c) {
@@ -55,3 +57,5 @@ char* PutHex(char* out, uint32_t value, int width) {
   }
   return out + width;
 }
+
+}  // namespace zevode

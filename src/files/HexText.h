@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace zevode {
+
 // Character-level helpers of the HEX reader and writer.
 
 // The value of the two characters at text read as hexadecimal. Upper- and
@@ -39,3 +41,5 @@ bool ReadHexLine(std::FILE* file, char* buffer, size_t capacity, HexLine& line);
 
 // Writes value as width upper-case hex digits at out and returns the end.
 char* PutHex(char* out, uint32_t value, int width);
+
+}  // namespace zevode

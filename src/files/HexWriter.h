@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include "files/HexFormat.h"
 #include "files/LineSink.h"
+
+namespace zevode {
 
 struct Session;
 
@@ -30,7 +33,7 @@ bool FormatTektronixLines(Session& session, LineSink& sink, const uint8_t* data,
                           uint32_t count);
 
 // The formatter of a format's family (2..9); false for any other value.
-bool FormatLines(Session& session, int format, LineSink& sink, const uint8_t* data, uint32_t address,
+bool FormatLines(Session& session, HexFormat format, LineSink& sink, const uint8_t* data, uint32_t address,
                  uint32_t count);
 
 // The data part of a HEX file for one block of the chip: count bytes at
@@ -41,5 +44,7 @@ bool FormatLines(Session& session, int format, LineSink& sink, const uint8_t* da
 // of 65536 (of 256 for IntelMCS86). False when a line was not written
 // (after the formatter's notice for a data record; an address record has
 // none of its own).
-bool FormatHexBlock(Session& session, int format, LineSink& sink, const uint8_t* data, uint32_t address,
+bool FormatHexBlock(Session& session, HexFormat format, LineSink& sink, const uint8_t* data, uint32_t address,
                     uint32_t count);
+
+}  // namespace zevode

@@ -1,9 +1,11 @@
 // The Intel record family: ":LLAAAATT" + data + CC.
 
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/HexChecksum.h"
 #include "files/HexRecordReaders.h"
+
+namespace zevode {
 
 namespace {
 constexpr uint32_t kData = 0x00;
@@ -12,7 +14,7 @@ constexpr uint32_t kExtendedSegment = 0x02;
 constexpr uint32_t kExtendedLinear = 0x04;
 }  // namespace
 
-int ReadIntelRecord(Session& session) {
+StatusCode ReadIntelRecord(Session& session) {
   FileState& files = session.files;
   files.BlockFill = 0;
   HexLine line;
@@ -52,3 +54,5 @@ int ReadIntelRecord(Session& session) {
   // Start address records (03, 05) and unknown types end the pass.
   return files.BlockFill > 0 ? kOk : kFileError;
 }
+
+}  // namespace zevode

@@ -5,6 +5,8 @@
 #include "files/HexText.h"
 #include "files/HexWriter.h"
 
+namespace zevode {
+
 namespace {
 
 char* BuildIntelRecord(char* out, const uint8_t* data, uint32_t address, uint32_t count) {
@@ -25,3 +27,5 @@ uint32_t IntelCapacity(uint32_t) { return 255; }
 bool FormatIntelLines(Session& session, LineSink& sink, const uint8_t* data, uint32_t address, uint32_t count) {
   return WriteRecordLines(session, sink, data, address & 0xFFFF, count, {BuildIntelRecord, IntelCapacity});
 }
+
+}  // namespace zevode

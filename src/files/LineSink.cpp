@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace zevode {
+
 bool FileLineSink::Write(const char* text, size_t length) {
   errno = 0;
   if (std::fwrite(text, 1, length, file_) == length) return true;
@@ -17,3 +19,5 @@ bool MemoryLineSink::Write(const char* text, size_t length) {
   text_.append(text, length);
   return true;
 }
+
+}  // namespace zevode

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+namespace zevode {
+
 // Where the HEX formatters put their lines: a file, or memory.
 class LineSink {
  public:
@@ -42,3 +44,5 @@ class MemoryLineSink : public LineSink {
   std::string text_;
   size_t limit_;
 };
+
+}  // namespace zevode

@@ -1,11 +1,13 @@
 // The MOS Technology record family: ";LLAAAA" + data + CCCC.
 
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/HexChecksum.h"
 #include "files/HexRecordReaders.h"
 
-int ReadMosRecord(Session& session) {
+namespace zevode {
+
+StatusCode ReadMosRecord(Session& session) {
   FileState& files = session.files;
   files.BlockFill = 0;
   HexLine line;
@@ -28,3 +30,5 @@ int ReadMosRecord(Session& session) {
   if (ChecksumFails(session, ParseHexField(line.From(8 + 2 * count), 4), MosChecksum(sum))) return kFileError;
   return kOk;
 }
+
+}  // namespace zevode

@@ -5,6 +5,8 @@
 #include "files/HexText.h"
 #include "files/HexWriter.h"
 
+namespace zevode {
+
 namespace {
 
 char* BuildMosRecord(char* out, const uint8_t* data, uint32_t address, uint32_t count) {
@@ -24,3 +26,5 @@ uint32_t MosCapacity(uint32_t) { return 255; }
 bool FormatMosLines(Session& session, LineSink& sink, const uint8_t* data, uint32_t address, uint32_t count) {
   return WriteRecordLines(session, sink, data, address & 0xFFFF, count, {BuildMosRecord, MosCapacity});
 }
+
+}  // namespace zevode

@@ -1,9 +1,11 @@
 // The Motorola S-record family: "S" type LL address data CC.
 
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/HexChecksum.h"
 #include "files/HexRecordReaders.h"
+
+namespace zevode {
 
 namespace {
 
@@ -24,7 +26,7 @@ uint32_t AddressWidth(const HexLine& line) {
 
 }  // namespace
 
-int ReadMotorolaRecord(Session& session) {
+StatusCode ReadMotorolaRecord(Session& session) {
   FileState& files = session.files;
   files.BlockFill = 0;
   HexLine line;
@@ -56,3 +58,5 @@ int ReadMotorolaRecord(Session& session) {
   if (ChecksumFails(session, ParseHexByte(line.From(3 + 2 * count)), MotorolaChecksum(sum))) return kFileError;
   return kOk;
 }
+
+}  // namespace zevode

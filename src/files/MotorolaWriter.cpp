@@ -6,6 +6,8 @@
 #include "files/HexText.h"
 #include "files/HexWriter.h"
 
+namespace zevode {
+
 namespace {
 
 uint32_t AddressWidth(uint32_t address) {
@@ -35,3 +37,5 @@ bool FormatMotorolaLines(Session& session, LineSink& sink, const uint8_t* data, 
                          uint32_t count) {
   return WriteRecordLines(session, sink, data, address, count, {BuildMotorolaRecord, MotorolaCapacity});
 }
+
+}  // namespace zevode

@@ -6,13 +6,15 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "app/Notices.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "session/Notices.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/DataFile.h"
 #include "files/FileErrors.h"
 
-int MeasureBinaryFile(Session& session) {
+namespace zevode {
+
+StatusCode MeasureBinaryFile(Session& session) {
   FileState& files = session.files;
   FileHandle file = OpenStream(session.settings.LastFilePath, "rb");
   struct stat status {};
@@ -36,7 +38,7 @@ int MeasureBinaryFile(Session& session) {
   return kOk;
 }
 
-int CheckHexSize(Session& session) {
+StatusCode CheckHexSize(Session& session) {
   const FileState& files = session.files;
   const uint32_t memorySize = session.device.MemorySize;
   if (files.HighestAddress >= memorySize || files.ByteCount > memorySize) {
@@ -45,3 +47,5 @@ int CheckHexSize(Session& session) {
   }
   return kOk;
 }
+
+}  // namespace zevode

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/HexChecksum.h"
 #include "files/HexRecordReaders.h"
 
-int ReadTektronixRecord(Session& session) {
+namespace zevode {
+
+StatusCode ReadTektronixRecord(Session& session) {
   FileState& files = session.files;
   files.BlockFill = 0;
   HexLine line;
@@ -34,3 +36,5 @@ int ReadTektronixRecord(Session& session) {
   if (ChecksumFails(session, ParseHexByte(line.From(10 + 2 * count)), TektronixChecksum(sum))) return kFileError;
   return kOk;
 }
+
+}  // namespace zevode

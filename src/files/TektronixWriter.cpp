@@ -6,6 +6,8 @@
 #include "files/HexText.h"
 #include "files/HexWriter.h"
 
+namespace zevode {
+
 namespace {
 
 char* BuildTektronixRecord(char* out, const uint8_t* data, uint32_t address, uint32_t count) {
@@ -30,3 +32,5 @@ bool FormatTektronixLines(Session& session, LineSink& sink, const uint8_t* data,
   return WriteRecordLines(session, sink, data, address & 0xFFFF, count,
                           {BuildTektronixRecord, TektronixCapacity});
 }
+
+}  // namespace zevode

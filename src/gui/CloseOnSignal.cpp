@@ -10,6 +10,8 @@
 
 #include "gui/MainWindow.h"
 
+namespace zevode {
+
 namespace {
 
 constexpr int kRetryMilliseconds = 100;
@@ -67,3 +69,5 @@ void CloseOnSignal::TryClose() {
   }
   if (!retry_.isActive()) retry_.start();
 }
+
+}  // namespace zevode

@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QTimer>
 
-class MainWindow;
 class QSocketNotifier;
+
+namespace zevode {
+
+class MainWindow;
 
 // SIGTERM, SIGINT and SIGHUP (logout, Ctrl+C in the terminal, the terminal
 // closing) close the main window as its close button does, settings saved,
@@ -32,3 +35,5 @@ class CloseOnSignal : public QObject {
   QTimer retry_;
   bool pending_ = false;
 };
+
+}  // namespace zevode

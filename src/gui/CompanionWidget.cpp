@@ -6,6 +6,8 @@
 #include "app/CompanionWindow.h"
 #include "gui/DialogUnits.h"
 
+namespace zevode {
+
 namespace {
 constexpr int kSizeUnits = 50;
 }
@@ -27,3 +29,5 @@ CompanionWidget::CompanionWidget(QWidget* parent)
   const DialogUnits units(font());
   setFixedSize(units.Size(kSizeUnits, kSizeUnits));
 }
+
+}  // namespace zevode

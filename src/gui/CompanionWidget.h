@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+namespace zevode {
+
 // The small picture window that stands beside the main window while an
 // operation runs; its title is the busy marker's.
 class CompanionWidget : public QFrame {
@@ -10,3 +12,5 @@ class CompanionWidget : public QFrame {
  public:
   explicit CompanionWidget(QWidget* parent = nullptr);
 };
+
+}  // namespace zevode

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+namespace zevode {
+
 // Dialog units of a font, as dialog templates measure: a horizontal unit is
 // a quarter of the font's average character width, a vertical unit an eighth
 // of its height.
@@ -19,3 +21,5 @@ class DialogUnits {
   int baseX_;
   int baseY_;
 };
+
+}  // namespace zevode

@@ -3,6 +3,8 @@
 #include <QFileSystemModel>
 #include <QLocale>
 
+namespace zevode {
+
 namespace {
 // The columns of Qt's file model.
 constexpr int kSizeColumn = 1;
@@ -18,3 +20,5 @@ QVariant GermanFileDetails::data(const QModelIndex& index, int role) const {
   if (index.column() == kDateColumn) return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
   return QIdentityProxyModel::data(index, role);
 }
+
+}  // namespace zevode

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace zevode {
+
 void UseGermanTexts(QApplication& application) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   auto* qtTexts = new QTranslator(&application);
@@ -13,3 +15,5 @@ void UseGermanTexts(QApplication& application) {
     QApplication::installTranslator(qtTexts);
   }
 }
+
+}  // namespace zevode

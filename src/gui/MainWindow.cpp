@@ -13,41 +13,43 @@
 #include "app/MainDialog.h"
 #include "gui/DialogUnits.h"
 
+namespace zevode {
+
 namespace {
 
 enum class Kind { kStatic, kProgress, kButton, kDefaultButton, kEdit, kCombo, kPicture, kGroup, kCheck };
 
-// The window's controls in dialog units (x, y, width, height). Id 0 marks the
-// two controls without an id. The group box comes before its check boxes so
+// The window's controls in dialog units (x, y, width, height). kNoControl
+// marks the two controls without an id. The group box comes before its check boxes so
 // that they lie above it.
 struct ControlLayout {
-  int Id;
+  ControlId Id;
   Kind What;
   const char* Text;
   int X, Y, Width, Height;
 };
 constexpr std::array kControls = {
-    ControlLayout{0, Kind::kPicture, "socket", 7, 7, 43, 36},
-    ControlLayout{1014, Kind::kStatic, "Warte auf Eingaben", 56, 7, 201, 11},
-    ControlLayout{1019, Kind::kProgress, "", 56, 21, 150, 9},
-    ControlLayout{1015, Kind::kButton, "Abbrechen", 211, 18, 46, 14},
-    ControlLayout{1000, Kind::kButton, "Leertest", 56, 36, 48, 15},
-    ControlLayout{1001, Kind::kButton, "Auslesen", 107, 36, 48, 15},
-    ControlLayout{1002, Kind::kDefaultButton, "Brennen", 158, 36, 48, 15},
-    ControlLayout{1003, Kind::kButton, "Prüfen", 209, 36, 48, 15},
-    ControlLayout{1004, Kind::kCombo, "", 7, 57, 122, 12},
-    ControlLayout{1011, Kind::kCombo, "", 7, 72, 122, 12},
-    ControlLayout{1005, Kind::kEdit, "", 135, 57, 122, 12},
-    ControlLayout{1006, Kind::kButton, "Neue Datei", 135, 71, 50, 14},
-    ControlLayout{1007, Kind::kButton, "Prefs", 188, 71, 33, 14},
-    ControlLayout{1010, Kind::kButton, "Daten", 224, 71, 33, 14},
-    ControlLayout{0, Kind::kGroup, "Optionen", 7, 90, 250, 50},
-    ControlLayout{1012, Kind::kCheck, "Baustein prüfen", 14, 101, 115, 10},
-    ControlLayout{1009, Kind::kCheck, "Baustein löschen", 14, 113, 115, 10},
-    ControlLayout{1008, Kind::kCheck, "Schreibschutz", 14, 125, 115, 10},
-    ControlLayout{1013, Kind::kCheck, "Leerzellen speichern", 136, 101, 115, 10},
-    ControlLayout{1022, Kind::kCheck, "Checksumme prüfen", 136, 113, 115, 10},
-    ControlLayout{1016, Kind::kCheck, "PageWrite", 136, 125, 115, 10},
+    ControlLayout{ControlId::kNoControl, Kind::kPicture, "socket", 7, 7, 43, 36},
+    ControlLayout{ControlId::kStatusLine, Kind::kStatic, "Warte auf Eingaben", 56, 7, 201, 11},
+    ControlLayout{ControlId::kProgressBar, Kind::kProgress, "", 56, 21, 150, 9},
+    ControlLayout{ControlId::kCancelButton, Kind::kButton, "Abbrechen", 211, 18, 46, 14},
+    ControlLayout{ControlId::kBlankCheckButton, Kind::kButton, "Leertest", 56, 36, 48, 15},
+    ControlLayout{ControlId::kReadButton, Kind::kButton, "Auslesen", 107, 36, 48, 15},
+    ControlLayout{ControlId::kProgramButton, Kind::kDefaultButton, "Brennen", 158, 36, 48, 15},
+    ControlLayout{ControlId::kVerifyButton, Kind::kButton, "Prüfen", 209, 36, 48, 15},
+    ControlLayout{ControlId::kManufacturerList, Kind::kCombo, "", 7, 57, 122, 12},
+    ControlLayout{ControlId::kDeviceList, Kind::kCombo, "", 7, 72, 122, 12},
+    ControlLayout{ControlId::kFileNameField, Kind::kEdit, "", 135, 57, 122, 12},
+    ControlLayout{ControlId::kNewFileButton, Kind::kButton, "Neue Datei", 135, 71, 50, 14},
+    ControlLayout{ControlId::kPrefsButton, Kind::kButton, "Prefs", 188, 71, 33, 14},
+    ControlLayout{ControlId::kDataButton, Kind::kButton, "Daten", 224, 71, 33, 14},
+    ControlLayout{ControlId::kNoControl, Kind::kGroup, "Optionen", 7, 90, 250, 50},
+    ControlLayout{ControlId::kVerifyBox, Kind::kCheck, "Baustein prüfen", 14, 101, 115, 10},
+    ControlLayout{ControlId::kEraseBox, Kind::kCheck, "Baustein löschen", 14, 113, 115, 10},
+    ControlLayout{ControlId::kWriteProtectionBox, Kind::kCheck, "Schreibschutz", 14, 125, 115, 10},
+    ControlLayout{ControlId::kFFSaveBox, Kind::kCheck, "Leerzellen speichern", 136, 101, 115, 10},
+    ControlLayout{ControlId::kTestChecksumBox, Kind::kCheck, "Checksumme prüfen", 136, 113, 115, 10},
+    ControlLayout{ControlId::kPageWriteBox, Kind::kCheck, "PageWrite", 136, 125, 115, 10},
 };
 
 constexpr int kWindowWidth = 264;
@@ -117,12 +119,12 @@ void MainWindow::CreateControls() {
       where.setHeight(widget->sizeHint().height());
     }
     widget->setGeometry(where);
-    if (layout.Id == 0) {
+    if (layout.Id == ControlId::kNoControl) {
       widget->setObjectName(layout.What == Kind::kPicture ? QStringLiteral("picture132") : QStringLiteral("groupOptions"));
       continue;
     }
-    const auto id = static_cast<ControlId>(layout.Id);
-    widget->setObjectName(QStringLiteral("control%1").arg(layout.Id));
+    const ControlId id = layout.Id;
+    widget->setObjectName(QStringLiteral("control%1").arg(ToInt(id)));
     controls_[id] = widget;
     Connect(id, widget);
   }
@@ -196,3 +198,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   QDialog::done(QDialog::Accepted);
 }
+
+}  // namespace zevode

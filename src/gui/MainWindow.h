@@ -5,12 +5,15 @@
 
 #include "app/ControlId.h"
 
-class MainDialog;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+
+namespace zevode {
+
+class MainDialog;
 
 // The main window's widgets, placed in dialog units of the window's font.
 // It makes no decisions: every event goes to the controller.
@@ -48,3 +51,5 @@ class MainWindow : public QDialog {
   QProgressBar* progress_ = nullptr;
   bool remindOfSocket_ = true;
 };
+
+}  // namespace zevode

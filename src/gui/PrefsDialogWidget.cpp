@@ -10,6 +10,8 @@
 #include "gui/DialogUnits.h"
 #include "gui/QtUi.h"
 
+namespace zevode {
+
 namespace {
 
 constexpr const char* kPresetPorts[] = {"0x3BC", "0x378", "0x278", "0x338", "0x238"};
@@ -111,3 +113,5 @@ void PrefsDialogWidget::accept() {
   field->setFocus();
   if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
 }
+
+}  // namespace zevode

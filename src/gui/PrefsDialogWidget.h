@@ -2,11 +2,13 @@
 
 #include <QDialog>
 
-#include "app/Ui.h"
+#include "app/WindowUi.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+
+namespace zevode {
 
 // "Einstellungen": the controls of the preferences dialog. Conversion and
 // validation of what the user typed belong to the core's validator.
@@ -30,3 +32,5 @@ class PrefsDialogWidget : public QDialog {
   QLineEdit* lineLength_ = nullptr;
   QCheckBox* beep_ = nullptr;
 };
+
+}  // namespace zevode

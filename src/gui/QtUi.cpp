@@ -16,6 +16,12 @@
 #include "gui/MainWindow.h"
 #include "gui/PrefsDialogWidget.h"
 
+// The pictures live in a static library; Qt's resource initialiser must be
+// called from outside any namespace.
+static void InitPictures() { Q_INIT_RESOURCE(pictures); }
+
+namespace zevode {
+
 namespace {
 
 QString FromStd(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<qsizetype>(text.size())); }
@@ -90,7 +96,7 @@ Answer ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
 }
 
 QtUi::QtUi() {
-  Q_INIT_RESOURCE(pictures);  // the pictures live in a static library
+  InitPictures();
   window_ = std::make_unique<MainWindow>();
 }
 
@@ -116,6 +122,8 @@ void QtUi::SetProgressRange(int maximum) {
 void QtUi::SetProgressPosition(int position) { window_->Progress()->setValue(position); }
 
 void QtUi::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtUi::AllowCancel(bool allowed) { EnableControl(ControlId::kCancelButton, allowed); }
 
 void QtUi::EnableControl(ControlId id, bool enabled) {
   if (QWidget* widget = window_->Control(id)) widget->setEnabled(enabled);
@@ -192,3 +200,5 @@ void QtUi::CreateCompanionWindow(int x, int y) {
 }
 
 void QtUi::DestroyCompanionWindow() { companion_.reset(); }
+
+}  // namespace zevode

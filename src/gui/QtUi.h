@@ -3,14 +3,16 @@
 #include <QMessageBox>
 #include <memory>
 
-#include "app/Ui.h"
+#include "app/WindowUi.h"
+
+namespace zevode {
 
 class CompanionWidget;
 class MainWindow;
 
 // The window services of the core, built with Qt widgets. Every text shown is
 // German, the buttons of the boxes included.
-class QtUi : public Ui {
+class QtUi : public WindowUi {
  public:
   QtUi();
   ~QtUi() override;
@@ -26,6 +28,7 @@ class QtUi : public Ui {
   void SetProgressRange(int maximum) override;
   void SetProgressPosition(int position) override;
   void PumpMessages() override;
+  void AllowCancel(bool allowed) override;
   void EnableControl(ControlId id, bool enabled) override;
   void HideControl(ControlId id) override;
   void SetCheck(ControlId id, int state) override;
@@ -54,3 +57,5 @@ Answer ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
 
 // The program's name: the program file's name without extension.
 QString ProgramName();
+
+}  // namespace zevode

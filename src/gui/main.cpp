@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/MainDialog.h"
-#include "app/Session.h"
+#include "app/WindowSession.h"
 #include "gui/CloseOnSignal.h"
 #include "gui/GermanTexts.h"
 #include "gui/MainWindow.h"
@@ -14,6 +14,7 @@
 #include "platform/VersionText.h"
 
 int main(int argc, char* argv[]) {
+  using namespace zevode;
   CloseOnSignal::HoldBackSignals();  // before Qt starts any thread
 
   const StartOptions options = ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -43,7 +44,7 @@ int main(int argc, char* argv[]) {
   UseGermanTexts(application);
 
   QtUi ui;
-  Session session(ui, environment);
+  WindowSession session(ui, environment);
   MainDialog controller(session);
   ui.Window().Attach(&controller);
   CloseOnSignal closeOnSignal(ui.Window());

@@ -1,11 +1,11 @@
 #include "link/Detection.h"
 
-#include "app/Notices.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
-#include "link/ProgrammerLink.h"
-#include "settings/PrefsDialog.h"
-#include "settings/SettingsFile.h"
+#include "session/Notices.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
+#include "link/Exchange.h"
+
+namespace zevode {
 
 namespace {
 
@@ -15,7 +15,7 @@ bool LoopsBack(Session& session, uint8_t expected) { return ReadDataByte(session
 
 }  // namespace
 
-int DetectProgrammer(Session& session) {
+StatusCode DetectProgrammer(Session& session) {
   ProgrammerLink& link = session.link;
   link.Reg4Shadow = 0;
   link.Reg0Shadow = 0;
@@ -55,17 +55,4 @@ int DetectProgrammer(Session& session) {
   return kOk;
 }
 
-void StartupDetection(Session& session) {
-  if (session.DemoMode) return;
-  int attempts = 0;
-  while (DetectProgrammer(session) != kOk) {
-    ++attempts;
-    if (attempts >= session.settings.SearchHardware) {
-      MessageBoxBeep(session, kHardwareNotFoundNotice);
-      SaveSettings(session);
-      session.DemoMode = true;
-      return;
-    }
-    RunPreferencesDialog(session);
-  }
-}
+}  // namespace zevode

@@ -1,15 +1,15 @@
 #pragma once
 
-struct Session;
+#include "base/StatusCode.h"
 
-inline constexpr const char* kHardwareNotFoundNotice = "Kann Hardware nicht finden !\n\nProgramm geht in den Demomodus.";
+namespace zevode {
+
+struct Session;
 
 // One attempt to find the programmer on the configured port: the initial
 // handshake, the set-up registers, then the loop-back of the data register.
-// 0 found; 8 a wrong answer or a failed exchange; 10 no initial handshake
-// (the time-out notice has been shown).
-int DetectProgrammer(Session& session);
+// kOk found; kWrongAnswer a wrong answer or a failed exchange; kTimeOut no
+// initial handshake (the time-out notice has been shown).
+StatusCode DetectProgrammer(Session& session);
 
-// Start-up detection of the programmer: up to SearchHardware attempts, the
-// preferences dialog between them, Demo mode after the last.
-void StartupDetection(Session& session);
+}  // namespace zevode

@@ -1,6 +1,8 @@
 #include "link/LinkCommandScope.h"
 
-#include "link/ProgrammerLink.h"
+#include "link/Exchange.h"
+
+namespace zevode {
 
 LinkCommandScope::LinkCommandScope(ProgrammerLink& link) : link_(link) {
   if (link_.CommandRunning) return;
@@ -12,3 +14,5 @@ LinkCommandScope::LinkCommandScope(ProgrammerLink& link) : link_(link) {
 LinkCommandScope::~LinkCommandScope() {
   if (outermost_) link_.CommandRunning = false;
 }
+
+}  // namespace zevode

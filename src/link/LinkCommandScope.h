@@ -1,5 +1,7 @@
 #pragma once
 
+namespace zevode {
+
 struct ProgrammerLink;
 
 // Marks the run of one chip command on the link: on entry the link counts as
@@ -19,3 +21,5 @@ class LinkCommandScope {
   ProgrammerLink& link_;
   bool outermost_ = false;
 };
+
+}  // namespace zevode

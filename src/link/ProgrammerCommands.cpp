@@ -2,9 +2,11 @@
 
 #include <array>
 
-#include "app/Session.h"
-#include "link/ProgrammerLink.h"
+#include "session/Session.h"
+#include "link/Exchange.h"
 #include "link/Timing.h"
+
+namespace zevode {
 
 namespace {
 
@@ -302,3 +304,5 @@ std::optional<UnlockPair> UnlockAddresses(int protEn) {
   if (protEn < 1 || protEn > static_cast<int>(kUnlockPairs.size())) return std::nullopt;
   return kUnlockPairs[static_cast<size_t>(protEn - 1)];
 }
+
+}  // namespace zevode

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace zevode {
+
 struct ProgrammerLink;
 struct Session;
 
@@ -83,3 +85,5 @@ struct UnlockPair {
   friend bool operator==(const UnlockPair&, const UnlockPair&) = default;
 };
 std::optional<UnlockPair> UnlockAddresses(int protEn);
+
+}  // namespace zevode

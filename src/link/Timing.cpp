@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "app/Session.h"
-#include "app/StatusCode.h"
-#include "link/ProgrammerLink.h"
-#include "link/TimerTicks.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
+#include "link/Exchange.h"
+#include "base/TimerTicks.h"
+
+namespace zevode {
 
 void TimerPulses(Session& session, uint32_t count) {
   ProgrammerLink& link = session.link;
@@ -29,3 +31,5 @@ void WaitMilliseconds(Session& session, uint32_t milliseconds) {
   link.Reg4Shadow &= static_cast<uint8_t>(~kTimerBit);
   ExchangeByte(session, kCodeLines, link.Reg4Shadow);
 }
+
+}  // namespace zevode

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace zevode {
+
 struct Session;
 
 // Bit 5 of programmer register 4: while it is set, each exchange with code 4
@@ -16,3 +18,5 @@ void TimerPulses(Session& session, uint32_t count);
 // the bit set, then one to clear it. A time-out ends the wait at once and
 // leaves the bit set.
 void WaitMilliseconds(Session& session, uint32_t milliseconds);
+
+}  // namespace zevode

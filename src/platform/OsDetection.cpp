@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "app/Session.h"
+namespace zevode {
 
 namespace {
 
@@ -53,7 +53,9 @@ std::string KernelNameText() {
   return std::string(name.sysname) + " " + name.release;
 }
 
-std::string DetectOperatingSystem(Session& session) {
-  session.OsKind = 0;
+std::string DetectOperatingSystem(int& osKind) {
+  osKind = 0;
   return KernelNameText();
 }
+
+}  // namespace zevode

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-struct Session;
+namespace zevode {
 
 // Platform identifiers of the Windows version query.
 inline constexpr int kWindows95Family = 1;
@@ -26,4 +26,6 @@ std::string KernelNameText();
 
 // On Linux: OsKind 0; the kernel's name text, returned for the diagnostic
 // notice that start-up shows when DebugNT is 1.
-std::string DetectOperatingSystem(Session& session);
+std::string DetectOperatingSystem(int& osKind);
+
+}  // namespace zevode

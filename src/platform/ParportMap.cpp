@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+#include "base/PathParts.h"
 
-std::string WithSlash(const std::string& directory) {
-  return directory.empty() || directory.back() == '/' ? directory : directory + "/";
-}
+namespace zevode {
+
+namespace {
 
 // The leading decimal field of a base-addr file ("888\t1912\n").
 std::optional<uint32_t> FirstDecimalField(const std::filesystem::path& file) {
@@ -46,3 +46,5 @@ std::optional<ReportedParport> ParportAtBase(const std::string& procDirectory, u
   }
   return std::nullopt;
 }
+
+}  // namespace zevode

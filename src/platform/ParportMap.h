@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace zevode {
+
 // The parallel ports that the kernel reports under
 // <proc>/sys/dev/parport/<name>/base-addr (first field, decimal).
 struct ReportedParport {
@@ -17,3 +19,5 @@ std::vector<ReportedParport> ReportedParports(const std::string& procDirectory);
 
 // The reported port whose base address is `base`, if any.
 std::optional<ReportedParport> ParportAtBase(const std::string& procDirectory, uint32_t base);
+
+}  // namespace zevode

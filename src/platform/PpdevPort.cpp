@@ -13,7 +13,10 @@
 #include <optional>
 #include <thread>
 
+#include "base/PathParts.h"
 #include "platform/ParportMap.h"
+
+namespace zevode {
 
 namespace {
 
@@ -87,10 +90,6 @@ PpdevResult ClaimedDevice(const PpdevPort::Where& where, uint16_t base, int& fd)
   return PpdevResult::kOpened;
 }
 
-std::string WithSlash(const std::string& directory) {
-  return directory.empty() || directory.back() == '/' ? directory : directory + "/";
-}
-
 }  // namespace
 
 std::string PpdevPort::DevicePath(const Where& where, uint16_t base) {
@@ -162,3 +161,5 @@ void PpdevPort::Out(uint16_t port, uint8_t value) {
       break;
   }
 }
+
+}  // namespace zevode

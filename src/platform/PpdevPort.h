@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "link/PortIo.h"
+#include "base/PortIo.h"
+
+namespace zevode {
 
 // How opening a port through ppdev ended.
 enum class PpdevResult {
@@ -54,3 +56,5 @@ class PpdevPort : public PortIo {
   uint16_t base_ = 0;
   std::bitset<0x10000> unserved_;  // addresses already found to belong to no reported port
 };
+
+}  // namespace zevode

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "app/Session.h"
+namespace zevode {
 
 namespace {
 
@@ -19,21 +19,22 @@ bool CurrentNice(int& nice) {
 
 }  // namespace
 
-void NoteNormalPriority(Session& session) {
-  ProgrammerLink& link = session.link;
+void NoteNormalPriority(SavedPriority& saved) {
   int nice = 0;
   if (CurrentNice(nice)) {
-    link.NormalPriority = nice;
-    link.NormalPriorityKnown = true;
+    saved.NormalPriority = nice;
+    saved.NormalPriorityKnown = true;
   }
 }
 
-void RaisePriority(Session& session) {
-  if (!session.link.NormalPriorityKnown) NoteNormalPriority(session);
+void RaisePriority(SavedPriority& saved) {
+  if (!saved.NormalPriorityKnown) NoteNormalPriority(saved);
   (void)::setpriority(PRIO_PROCESS, 0, kRaisedNice);
 }
 
-void RestorePriority(Session& session) {
-  if (!session.link.NormalPriorityKnown) return;
-  (void)::setpriority(PRIO_PROCESS, 0, session.link.NormalPriority);
+void RestorePriority(SavedPriority& saved) {
+  if (!saved.NormalPriorityKnown) return;
+  (void)::setpriority(PRIO_PROCESS, 0, saved.NormalPriority);
 }
+
+}  // namespace zevode

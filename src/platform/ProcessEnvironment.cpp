@@ -6,16 +6,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Format.h"
+#include "base/Format.h"
+#include "base/PathParts.h"
 #include "platform/WindowMarker.h"
 #include "platform/WorkDirectory.h"
 
-namespace {
+namespace zevode {
 
-std::string WithSeparator(std::string directory) {
-  if (directory.empty() || directory.back() != '/') directory += '/';
-  return directory;
-}
+namespace {
 
 std::string WorkingDirectory() {
   std::string buffer(4096, '\0');
@@ -23,13 +21,13 @@ std::string WorkingDirectory() {
     buffer.resize(buffer.size() * 2);
     if (buffer.size() > (1u << 20)) return "./";
   }
-  return WithSeparator(buffer.c_str());
+  return WithSlash(buffer.c_str());
 }
 
 std::string HomeDirectory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return WithSeparator(home);
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return WithSlash(home);
   if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-    return WithSeparator(entry->pw_dir);
+    return WithSlash(entry->pw_dir);
   }
   return "/";
 }
@@ -70,3 +68,6 @@ WorkDirectoryResult EnterWorkDirectory(const StartOptions& options) {
   result.Entered = true;
   return result;
 }
+
+}  // namespace zevode
+

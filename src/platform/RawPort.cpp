@@ -2,6 +2,9 @@
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <sys/io.h>
+
+namespace zevode {
+
 #define ZEVODE_RAW_IO 1
 #endif
 
@@ -52,3 +55,5 @@ void RawPort::Out(uint16_t port, uint8_t value) {
   (void)value;
 #endif
 }
+
+}  // namespace zevode

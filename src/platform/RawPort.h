@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "link/PortIo.h"
+#include "base/PortIo.h"
+
+namespace zevode {
 
 // Direct port I/O (x86, root or CAP_SYS_RAWIO). Permission is asked for the
 // three registers at the start and for any other address when it is first
@@ -24,3 +26,5 @@ class RawPort : public PortIo {
   std::bitset<0x10000> granted_;
   std::bitset<0x10000> refused_;
 };
+
+}  // namespace zevode

@@ -1,5 +1,7 @@
 #include "platform/StartOptions.h"
 
+namespace zevode {
+
 namespace {
 
 constexpr const char* kDirOption = "--dir";
@@ -38,3 +40,5 @@ StartOptions ParseStartOptions(const std::vector<std::string>& arguments) {
   if (directoryGiven && options.UserDirectory) options.Error = "--dir und --user-dir schließen einander aus.";
   return options;
 }
+
+}  // namespace zevode

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace zevode {
+
 // What the command line asks of the program. Without options it works in
 // the directory where it starts, as it always has.
 struct StartOptions {
@@ -34,3 +36,5 @@ inline constexpr const char* kUsageText =
     "                     dem Parallelport, gleich was KORVEX.INI sagt\n"
     "  -h, --help         zeigt diese Hilfe\n"
     "  --version          zeigt die Version\n";
+
+}  // namespace zevode

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+namespace zevode {
+
 namespace {
 
 // Characters of text at the given positions; a position at or beyond the end
@@ -32,3 +34,5 @@ std::string ShortVersion(const std::string& fileVersion) {
 std::string WindowTitle(const std::string& fileVersion) {
   return std::string(kProgramName) + " " + ShortVersion(fileVersion);
 }
+
+}  // namespace zevode

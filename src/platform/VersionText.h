@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace zevode {
+
 // The program's file version as "a, b, c, d", compiled in from the project
 // version; the title rule expects that form.
 std::string FileVersionString();
@@ -14,3 +16,5 @@ std::string ShortVersion(const std::string& fileVersion);
 std::string WindowTitle(const std::string& fileVersion);
 
 inline constexpr const char* kProgramName = "ZEVode";
+
+}  // namespace zevode

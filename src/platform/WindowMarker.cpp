@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <utility>
 
+namespace zevode {
+
 namespace {
 
 // A title may hold any character; only the path separator needs replacing.
@@ -93,3 +95,5 @@ std::string WindowMarker::DefaultDirectory() {
   ::mkdir(directory.c_str(), 0700);
   return directory + "/";
 }
+
+}  // namespace zevode

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace zevode {
+
 // A named, cross-process marker that stands for "a top-level window with this
 // exact title exists". It is an flock()ed file named after the title in the
 // marker directory; the kernel releases it when the process dies. Release
@@ -30,3 +32,5 @@ class WindowMarker {
   int descriptor_ = -1;
   std::string path_;  // the held marker's file
 };
+
+}  // namespace zevode

@@ -7,17 +7,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Format.h"
-#include "platform/PathParts.h"
+#include "base/Format.h"
+#include "base/PathParts.h"
+
+namespace zevode {
 
 namespace {
 
 constexpr const char* kLibraryName = "EEP_LIST.CSV";
-
-std::string WithSeparator(std::string directory) {
-  if (directory.empty() || directory.back() != '/') directory += '/';
-  return directory;
-}
 
 bool IsDirectory(const std::string& path) {
   struct stat status {};
@@ -62,8 +59,8 @@ bool CopyWithoutReplacing(const std::string& from, const std::string& to) {
 }  // namespace
 
 std::string UserDirectoryPath(const char* xdgDataHome, const std::string& homeDirectory) {
-  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return WithSeparator(xdgDataHome) + "zevode/";
-  return WithSeparator(homeDirectory) + ".local/share/zevode/";
+  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return WithSlash(xdgDataHome) + "zevode/";
+  return WithSlash(homeDirectory) + ".local/share/zevode/";
 }
 
 std::string ShippedLibraryPath(const std::string& executablePath) {
@@ -72,7 +69,7 @@ std::string ShippedLibraryPath(const std::string& executablePath) {
 
 PreparedDirectory PrepareUserDirectory(const std::string& directory, const std::string& shippedLibrary) {
   PreparedDirectory prepared;
-  const std::string folder = WithSeparator(directory);
+  const std::string folder = WithSlash(directory);
   if (!MakeDirectories(folder)) {
     prepared.Notice = Formatted("Das Verzeichnis '%s' kann nicht angelegt werden.", folder.c_str());
     return prepared;
@@ -86,3 +83,5 @@ PreparedDirectory PrepareUserDirectory(const std::string& directory, const std::
   }
   return prepared;
 }
+
+}  // namespace zevode

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace zevode {
+
 // The per-user directory of an installed program: $XDG_DATA_HOME/zevode, or
 // ~/.local/share/zevode when XDG_DATA_HOME is unset, empty or relative (the
 // XDG rule). xdgDataHome may be null. Ends in '/'.
@@ -21,3 +23,5 @@ struct PreparedDirectory {
 // his own copy, the shipped file is only read. An existing library is never
 // replaced.
 PreparedDirectory PrepareUserDirectory(const std::string& directory, const std::string& shippedLibrary);
+
+}  // namespace zevode

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string_view>
 
+namespace zevode {
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
@@ -179,3 +181,5 @@ void IniFile::Set(const std::string& section, const std::string& key, const std:
   if (!text_.empty()) text_ += newline;
   text_ += "[" + section + "]" + newline + key + "=" + value + newline;
 }
+
+}  // namespace zevode

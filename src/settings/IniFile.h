@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace zevode {
+
 // A private-profile (INI) file as the Windows profile functions treat it:
 // section and key names match without regard to case; writing a key replaces
 // its value in place or appends it to its section, creating the section or the
@@ -41,3 +43,5 @@ class IniFile {
 
 // The number at the start of text, read as the profile functions read integers.
 int ProfileInt(const std::string& text);
+
+}  // namespace zevode

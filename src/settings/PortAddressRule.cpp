@@ -1,7 +1,9 @@
 #include "settings/PortAddressRule.h"
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "platform/ParportMap.h"
+
+namespace zevode {
 
 namespace {
 constexpr uint32_t kLowestPort = 0x200;
@@ -14,3 +16,5 @@ bool PortAddressAccepted(const Session& session, uint32_t address) {
   if (address >= kLowestPort && address <= kHighestPort) return true;
   return ParportAtBase(session.environment.ProcDirectory, address).has_value();
 }
+
+}  // namespace zevode

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/Format.h"
-#include "app/Session.h"
+#include "base/Format.h"
+#include "session/Settings.h"
+
+namespace zevode {
 
 namespace {
 
@@ -91,7 +93,4 @@ void ApplyPrefsFields(const PrefsFields& fields, Settings& settings) {
   settings.MessageBeap = fields.Beep != 0 ? 1 : 0;
 }
 
-void RunPreferencesDialog(Session& session) {
-  PrefsFields fields = PrefsFieldsFromSettings(session.settings);
-  if (session.ui.RunPrefsDialog(fields, ValidatePrefsFields)) ApplyPrefsFields(fields, session.settings);
-}
+}  // namespace zevode

@@ -1,12 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
-#include "app/Ui.h"
+namespace zevode {
 
-struct Session;
 struct Settings;
+
+// The text of the preferences dialog's controls, in the order of its data
+// exchange. The core converts and validates them.
+struct PrefsFields {
+  std::string PortText;
+  std::string TimeOutText;
+  std::string CorrectionText;
+  std::string LineLengthText;
+  int Beep = 0;
+};
+
+enum class PrefsField { kNone = -1, kPort = 0, kTimeOut, kCorrection, kLineLength, kBeep };
+
+// The verdict on the fields when "OK" is pressed: kNone accepts them;
+// otherwise Message is shown and the focus goes back to Field.
+struct PrefsRefusal {
+  PrefsField Field = PrefsField::kNone;
+  std::string Message;
+};
+
+using PrefsValidator = std::function<PrefsRefusal(const PrefsFields&)>;
 
 // The "Einstellungen" dialog's data exchange: settings to control texts,
 // control texts validated in the dialog's order, and back into the settings.
@@ -21,5 +42,4 @@ void ApplyPrefsFields(const PrefsFields& fields, Settings& settings);
 // otherwise decimal), stopping at the first character that does not fit.
 uint32_t PortTextValue(const std::string& text);
 
-// Opens the dialog; "OK" changes the settings in memory, "Abbrechen" nothing.
-void RunPreferencesDialog(Session& session);
+}  // namespace zevode

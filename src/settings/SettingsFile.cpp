@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Format.h"
-#include "app/Notices.h"
-#include "app/Session.h"
-#include "platform/PathParts.h"
+#include "base/Format.h"
+#include "session/Notices.h"
+#include "session/Session.h"
+#include "base/PathParts.h"
 #include "settings/IniFile.h"
 #include "settings/PortAddressRule.h"
+
+namespace zevode {
 
 namespace {
 
@@ -24,16 +26,18 @@ constexpr const char* kHexLineLenMessage =
     "Der Wert für die Länge der HEX-Zeilen ist größer 254 oder kleiner 2.\nEingetragene Länge %d\n\n"
     "Wert geändert auf Standardwert = 32 Datenbytes";
 
-// How an integer key's value is settled.
+// How an integer key's value is settled when it is read.
 enum class Rule {
-  kRange,      // min..max, otherwise the fallback
-  kNonZeroOne  // any value; every non-zero value becomes 1
+  kRange,       // min..max, otherwise the fallback
+  kNonZeroOne,  // any value; every non-zero value becomes 1
+  kOwnReader    // read by a function of its own, with its message
 };
 
 struct IntKey {
   const char* Section;
   const char* Key;
   int Settings::*Field;
+  bool Saved;
   int Default;
   Rule How;
   int Min;
@@ -41,65 +45,39 @@ struct IntKey {
   int Fallback;
 };
 
-// The integer keys in reading order, with their defaults and rules. TimeOut
-// and HexLineLen have rules of their own and are read between these.
-constexpr std::array kHardwareKeys = {
-    IntKey{kHardwareSection, "DebugNT", &Settings::DebugNT, 0, Rule::kRange, 0, 1, 0},
-    IntKey{kHardwareSection, "SearchHardware", &Settings::SearchHardware, 2, Rule::kRange, 2, 5, 2},
+// The integer keys, each once, with their defaults and rules, in the order in
+// which they are written: the first piece before TimeOut, the rest after it.
+// The order of reading does not show (only PortAdress and HexLineLen have a
+// message, and they are read in that order), the order of writing does: keys
+// missing from the file are appended in it.
+constexpr std::array kKeysBeforeTimeOut = {
+    IntKey{kHardwareSection, "DebugNT", &Settings::DebugNT, false, 0, Rule::kRange, 0, 1, 0},
+    IntKey{kHardwareSection, "SearchHardware", &Settings::SearchHardware, true, 2, Rule::kRange, 2, 5, 2},
 };
 constexpr std::array kKeysAfterTimeOut = {
-    IntKey{kHardwareSection, "MessageBeap", &Settings::MessageBeap, 1, Rule::kNonZeroOne, 0, 0, 0},
-    IntKey{kHardwareSection, "TimeBaseKorr", &Settings::TimeBaseKorr, 85, Rule::kRange, 1, 100, 85},
-    IntKey{kProgramSection, "FFSave", &Settings::FFSave, 0, Rule::kRange, 1, 1, 0},
-    IntKey{kProgramSection, "Verify", &Settings::Verify, 1, Rule::kNonZeroOne, 0, 0, 0},
-    IntKey{kProgramSection, "X-Koord", &Settings::XKoord, 10, Rule::kRange, 0, 1024, 10},
-    IntKey{kProgramSection, "Y-Koord", &Settings::YKoord, 10, Rule::kRange, 0, 768, 10},
-    IntKey{kProgramSection, "ShowDeviceData", &Settings::ShowDeviceData, 0, Rule::kRange, 1, 1, 0},
-    IntKey{kProgramSection, "ManufIndex", &Settings::ManufIndex, 0, Rule::kRange, 0, INT_MAX, 1},
-    IntKey{kProgramSection, "DeviceIndex", &Settings::DeviceIndex, 0, Rule::kRange, 0, INT_MAX, 0},
-    IntKey{kProgramSection, "DeleteTemp", &Settings::DeleteTemp, 1, Rule::kNonZeroOne, 0, 0, 0},
-    IntKey{kProgramSection, "TestChecksum", &Settings::TestChecksum, 1, Rule::kNonZeroOne, 0, 0, 0},
-};
-constexpr std::array kKeysAfterHexLineLen = {
-    IntKey{kProgramSection, "DataFormat", &Settings::DataFormat, 1, Rule::kRange, 1, 9, 1},
-    IntKey{kProgramSection, "Erase", &Settings::Erase, 1, Rule::kNonZeroOne, 0, 0, 0},
-    IntKey{kProgramSection, "WriteProtection", &Settings::WriteProtection, 1, Rule::kNonZeroOne, 0, 0, 0},
-    IntKey{kProgramSection, "PageWrite", &Settings::PageWrite, 1, Rule::kNonZeroOne, 0, 0, 0},
-    IntKey{kProgramSection, "ReadFilter", &Settings::ReadFilter, 1, Rule::kRange, 1, 3, 1},
-};
-
-// The keys written in decimal, in writing order.
-struct SavedKey {
-  const char* Section;
-  const char* Key;
-  int Settings::*Field;
-};
-constexpr std::array kSavedHardwareKeys = {
-    SavedKey{kHardwareSection, "SearchHardware", &Settings::SearchHardware},
-};
-constexpr std::array kSavedKeysAfterTimeOut = {
-    SavedKey{kHardwareSection, "TimeBaseKorr", &Settings::TimeBaseKorr},
-    SavedKey{kHardwareSection, "MessageBeap", &Settings::MessageBeap},
-    SavedKey{kProgramSection, "Verify", &Settings::Verify},
-    SavedKey{kProgramSection, "FFSave", &Settings::FFSave},
-    SavedKey{kProgramSection, "X-Koord", &Settings::XKoord},
-    SavedKey{kProgramSection, "Y-Koord", &Settings::YKoord},
-    SavedKey{kProgramSection, "DataFormat", &Settings::DataFormat},
-    SavedKey{kProgramSection, "ManufIndex", &Settings::ManufIndex},
-    SavedKey{kProgramSection, "DeviceIndex", &Settings::DeviceIndex},
-    SavedKey{kProgramSection, "DeleteTemp", &Settings::DeleteTemp},
-    SavedKey{kProgramSection, "TestChecksum", &Settings::TestChecksum},
-    SavedKey{kProgramSection, "ShowDeviceData", &Settings::ShowDeviceData},
-    SavedKey{kProgramSection, "HexLineLen", &Settings::HexLineLen},
-    SavedKey{kProgramSection, "Erase", &Settings::Erase},
-    SavedKey{kProgramSection, "WriteProtection", &Settings::WriteProtection},
-    SavedKey{kProgramSection, "PageWrite", &Settings::PageWrite},
-    SavedKey{kProgramSection, "ReadFilter", &Settings::ReadFilter},
+    IntKey{kHardwareSection, "TimeBaseKorr", &Settings::TimeBaseKorr, true, 85, Rule::kRange, 1, 100, 85},
+    IntKey{kHardwareSection, "MessageBeap", &Settings::MessageBeap, true, 1, Rule::kNonZeroOne, 0, 0, 0},
+    IntKey{kProgramSection, "Verify", &Settings::Verify, true, 1, Rule::kNonZeroOne, 0, 0, 0},
+    IntKey{kProgramSection, "FFSave", &Settings::FFSave, true, 0, Rule::kRange, 1, 1, 0},
+    IntKey{kProgramSection, "X-Koord", &Settings::XKoord, true, 10, Rule::kRange, 0, 1024, 10},
+    IntKey{kProgramSection, "Y-Koord", &Settings::YKoord, true, 10, Rule::kRange, 0, 768, 10},
+    IntKey{kProgramSection, "DataFormat", &Settings::DataFormat, true, 1, Rule::kRange, 1, 9, 1},
+    IntKey{kProgramSection, "ManufIndex", &Settings::ManufIndex, true, 0, Rule::kRange, 0, INT_MAX, 1},
+    IntKey{kProgramSection, "DeviceIndex", &Settings::DeviceIndex, true, 0, Rule::kRange, 0, INT_MAX, 0},
+    IntKey{kProgramSection, "DeleteTemp", &Settings::DeleteTemp, true, 1, Rule::kNonZeroOne, 0, 0, 0},
+    IntKey{kProgramSection, "TestChecksum", &Settings::TestChecksum, true, 1, Rule::kNonZeroOne, 0, 0, 0},
+    IntKey{kProgramSection, "ShowDeviceData", &Settings::ShowDeviceData, true, 0, Rule::kRange, 1, 1, 0},
+    IntKey{kProgramSection, "HexLineLen", &Settings::HexLineLen, true, kDefaultHexLineLen, Rule::kOwnReader, 0, 0, 0},
+    IntKey{kProgramSection, "Erase", &Settings::Erase, true, 1, Rule::kNonZeroOne, 0, 0, 0},
+    IntKey{kProgramSection, "WriteProtection", &Settings::WriteProtection, true, 1, Rule::kNonZeroOne, 0, 0, 0},
+    IntKey{kProgramSection, "PageWrite", &Settings::PageWrite, true, 1, Rule::kNonZeroOne, 0, 0, 0},
+    IntKey{kProgramSection, "ReadFilter", &Settings::ReadFilter, true, 1, Rule::kRange, 1, 3, 1},
 };
 
 template <size_t N>
 void ReadIntKeys(const IniFile& ini, Settings& settings, const std::array<IntKey, N>& keys) {
   for (const IntKey& key : keys) {
+    if (key.How == Rule::kOwnReader) continue;
     const int value = ini.GetInt(key.Section, key.Key, key.Default);
     int& field = settings.*key.Field;
     if (key.How == Rule::kNonZeroOne) {
@@ -111,8 +89,10 @@ void ReadIntKeys(const IniFile& ini, Settings& settings, const std::array<IntKey
 }
 
 template <size_t N>
-void WriteIntKeys(IniFile& ini, const Settings& settings, const std::array<SavedKey, N>& keys) {
-  for (const SavedKey& key : keys) ini.Set(key.Section, key.Key, std::to_string(settings.*key.Field));
+void WriteIntKeys(IniFile& ini, const Settings& settings, const std::array<IntKey, N>& keys) {
+  for (const IntKey& key : keys) {
+    if (key.Saved) ini.Set(key.Section, key.Key, std::to_string(settings.*key.Field));
+  }
 }
 
 void ReadPortAdress(Session& session, const IniFile& ini) {
@@ -157,8 +137,7 @@ void ReadDataFile(Session& session, const IniFile& ini) {
 }
 
 std::string IniPathIn(const std::string& directory) {
-  return directory.empty() || directory.back() == '/' ? directory + kIniFileName
-                                                      : directory + "/" + kIniFileName;
+  return WithSlash(directory) + kIniFileName;
 }
 
 }  // namespace
@@ -171,11 +150,10 @@ void LoadSettings(Session& session) {
   ini.Load(settings.IniPath);
 
   ReadPortAdress(session, ini);
-  ReadIntKeys(ini, settings, kHardwareKeys);
+  ReadIntKeys(ini, settings, kKeysBeforeTimeOut);
   ReadTimeOut(settings, ini);
   ReadIntKeys(ini, settings, kKeysAfterTimeOut);
   ReadHexLineLen(session, ini);
-  ReadIntKeys(ini, settings, kKeysAfterHexLineLen);
   ReadDataFile(session, ini);
 }
 
@@ -185,12 +163,14 @@ void SaveSettings(Session& session) {
   ini.Load(settings.IniPath);
 
   ini.Set(kHardwareSection, "PortAdress", Formatted("%x", settings.PortAdress));
-  WriteIntKeys(ini, settings, kSavedHardwareKeys);
+  WriteIntKeys(ini, settings, kKeysBeforeTimeOut);
   ini.Set(kHardwareSection, "TimeOut", std::to_string(static_cast<int32_t>(settings.TimeOut)));
-  WriteIntKeys(ini, settings, kSavedKeysAfterTimeOut);
+  WriteIntKeys(ini, settings, kKeysAfterTimeOut);
 
   const PathParts file = SplitPath(settings.LastFilePath);
   ini.Set(kProgramSection, "DataPath", file.DriveAndDirectory());
   ini.Set(kProgramSection, "LastFile", file.NameAndExtension());
   ini.Save(settings.IniPath);
 }
+
+}  // namespace zevode

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace zevode {
+
 struct Session;
 
 inline constexpr const char* kIniFileName = "KORVEX.INI";
@@ -11,3 +13,5 @@ inline constexpr const char* kProgramSection = "ZEVode INI-Section";
 void LoadSettings(Session& session);
 // Writes every setting but DebugNT back; failures are ignored.
 void SaveSettings(Session& session);
+
+}  // namespace zevode

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+namespace zevode {
+
 namespace {
 
 std::string Lower(std::string_view text) {
@@ -126,3 +128,5 @@ std::string FaultText(const FaultSetting& fault) {
   }
   return "none";
 }
+
+}  // namespace zevode

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace zevode {
+
 // Faults that the simulated box can be given. The chip faults are carried
 // for the chip models.
 enum class BoxFault {
@@ -52,3 +54,5 @@ std::optional<FaultSetting> ParseBoxFault(const std::string& text);
 std::optional<BoxSpeed> ParseBoxSpeed(const std::string& text);
 // The fault as it is written in the settings file.
 std::string FaultText(const FaultSetting& fault);
+
+}  // namespace zevode

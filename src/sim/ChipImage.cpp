@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+namespace zevode {
+
 std::vector<uint8_t> LoadChipImage(const std::string& path, uint32_t size) {
   std::vector<uint8_t> bytes(size, 0xFF);
   std::ifstream file(path, std::ios::binary);
@@ -19,7 +21,10 @@ bool SaveChipImage(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     if (!file) return false;
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.close();  // the last buffered bytes reach the disk only here
     if (!file) return false;
   }
   return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
+
+}  // namespace zevode

@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+namespace zevode {
+
 namespace {
 
 constexpr uint32_t kJedecA = 0x5555;
@@ -127,3 +129,5 @@ int AddressLines(uint32_t size) {
   while (lines < 20 && (1u << lines) < size) ++lines;
   return lines;
 }
+
+}  // namespace zevode

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+namespace zevode {
+
 // How a chip type takes its data; each is one branch of the chip's behaviour.
 enum class ChipFamily {
   kEeprom,       // 28C: byte or page write with a load window, DATA polling, optional SDP
@@ -76,3 +78,5 @@ std::span<const ChipModel> ChipModels();
 const ChipModel* FindChipModel(const std::string& name);
 // Number of address lines a chip of size bytes has.
 int AddressLines(uint32_t size);
+
+}  // namespace zevode

@@ -4,6 +4,8 @@
 
 #include "sim/ChipImage.h"
 
+namespace zevode {
+
 namespace {
 
 // How long a byte-write chip waits for the next byte of a command sequence
@@ -341,3 +343,5 @@ void ModelChip::Commit() {
   authorized_ = false;
   phase_ = Phase::kIdle;
 }
+
+}  // namespace zevode

@@ -12,6 +12,8 @@
 #include "sim/SocketChip.h"
 #include "sim/SocketPins.h"
 
+namespace zevode {
+
 // Electrical misuse that the chip would not survive on real hardware.
 enum class ChipViolationKind {
   kVppAboveLimit,      // programming voltage above the chip's absolute maximum
@@ -133,3 +135,5 @@ class ModelChip : public SocketChip {
   uint64_t lastCommandTime_ = 0;
   std::optional<PendingProgram> program_;
 };
+
+}  // namespace zevode

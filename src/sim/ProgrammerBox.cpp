@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace zevode {
+
 namespace {
 
 constexpr uint8_t kStrobe = 0x01;
@@ -184,3 +186,5 @@ void ProgrammerBox::LineRegisterChanged(uint8_t before, uint8_t after) {
 uint8_t ProgrammerBox::StatusByte() const {
   return static_cast<uint8_t>((Busy() ? kBusy : 0) | NibbleOnStatus(nibble_) | kUnwiredStatusBits);
 }
+
+}  // namespace zevode

@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "link/PortIo.h"
+#include "base/PortIo.h"
 #include "sim/BoxConfig.h"
 #include "sim/SocketChip.h"
+
+namespace zevode {
 
 // One register write as the box took it at the strobe.
 struct BoxExchange {
@@ -102,3 +104,5 @@ class ProgrammerBox : public PortIo {
   std::vector<BoxExchange> trace_;
   std::unique_ptr<SocketChip> chip_;
 };
+
+}  // namespace zevode

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace zevode {
+
 // What the box puts on the socket after every register write: the raw
 // register bits (a chip decodes its own address and control lines from them,
 // as its package and size wire it) and the two voltages with their switches.
@@ -28,3 +30,5 @@ class SocketChip {
   // off or it is not supplied, so that the data register shows through.
   virtual std::optional<uint8_t> DataOutput(const SocketLines& lines) = 0;
 };
+
+}  // namespace zevode

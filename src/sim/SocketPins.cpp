@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace zevode {
+
 namespace {
 
 // Chip pins of the address lines A0, A1, ... in each pin-out.
@@ -109,3 +111,5 @@ ChipPins ReadChipPins(const SocketLines& lines, const ChipModel& model) {
   pins.WriteEnableLow = control.WriteEnable != 0 && !SocketPinHigh(lines, SocketPin(package, control.WriteEnable));
   return pins;
 }
+
+}  // namespace zevode

@@ -5,6 +5,8 @@
 #include "sim/ChipModel.h"
 #include "sim/SocketChip.h"
 
+namespace zevode {
+
 // The socket as a chip sees it: its pins' levels, derived from the register
 // bits that drive each socket pin. A chip sits flush with the lower end of
 // the 32-pin socket: a 28-pin chip 2 pins in, a 24-pin chip 4 pins in.
@@ -25,3 +27,5 @@ int SocketPin(int package, int chipPin);
 bool SocketPinHigh(const SocketLines& lines, int socketPin);
 // Everything a chip of this model reads from the socket.
 ChipPins ReadChipPins(const SocketLines& lines, const ChipModel& model);
+
+}  // namespace zevode

@@ -5,11 +5,13 @@
 
 #include "app/CompanionWindow.h"
 #include "app/MainDialog.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
-#include "link/ProgrammerLink.h"
+#include "app/WindowSession.h"
+#include "base/StatusCode.h"
+#include "link/Exchange.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
+
+namespace zevode {
 
 namespace {
 
@@ -81,7 +83,7 @@ class CommandFrameTest : public ::testing::Test {
 
   TempDir dir;
   ScriptedUi ui;
-  Session session{ui, dir.MakeEnvironment()};
+  WindowSession session{ui, dir.MakeEnvironment()};
   bool ranWhileBusy = false;
   bool commandRunning = false;
   std::string chipSeen;
@@ -258,3 +260,5 @@ TEST_F(CommandFrameTest, LeertestAndNeueDateiButtons) {
 }
 
 }  // namespace
+
+}  // namespace zevode

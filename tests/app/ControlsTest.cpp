@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Session.h"
+#include "app/WindowSession.h"
 #include "support/ScriptedUi.h"
+
+namespace zevode {
 
 namespace {
 
@@ -12,7 +14,7 @@ const std::vector<int> kOrder = {1002, 1003, 1000, 1001, 1006, 1007, 1010, 1004,
 
 TEST(ControlsTest, DisableControlsInOrder) {
   ScriptedUi ui;
-  Session session(ui);
+  WindowSession session(ui);
   DisableControls(session);
   std::vector<std::string> expected;
   for (int id : kOrder) expected.push_back("EnableControl " + std::to_string(id) + " 0");
@@ -23,7 +25,7 @@ TEST(ControlsTest, EnableControlsLeavesWriteProtectionToTheSelectedChip) {
   for (int protEn : {0, 2}) {
     SCOPED_TRACE(protEn);
     ScriptedUi ui;
-    Session session(ui);
+    WindowSession session(ui);
     ui.AddListItem(ControlId::kDeviceList, "A", 1);
     ui.AddListItem(ControlId::kDeviceList, "B", protEn);
     session.settings.DeviceIndex = 1;
@@ -39,3 +41,5 @@ TEST(ControlsTest, EnableControlsLeavesWriteProtectionToTheSelectedChip) {
 }
 
 }  // namespace
+
+}  // namespace zevode

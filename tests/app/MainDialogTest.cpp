@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/CompanionWindow.h"
-#include "app/Session.h"
+#include "app/WindowSession.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
+
+namespace zevode {
 
 namespace {
 
@@ -13,7 +15,7 @@ class MainDialogTest : public ::testing::Test {
  protected:
   TempDir dir;
   ScriptedUi ui;
-  Session session{ui, dir.MakeEnvironment()};
+  WindowSession session{ui, dir.MakeEnvironment()};
 };
 
 TEST_F(MainDialogTest, StartUpRunsItsStepsInOrder) {
@@ -218,3 +220,5 @@ TEST_F(MainDialogTest, CompanionWindowSitsBesideTheMainWindow) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
+
+namespace zevode {
 
 namespace {
 
@@ -336,3 +338,5 @@ TEST_F(DeviceLibraryTest, LoadSelectedDeviceFindsTheListedEntry) {
 }
 
 }  // namespace
+
+}  // namespace zevode

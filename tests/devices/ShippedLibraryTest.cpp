@@ -5,12 +5,14 @@
 #include <map>
 #include <set>
 
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "app/WindowSession.h"
+#include "base/StatusCode.h"
 #include "devices/DeviceLibrary.h"
-#include "devices/DeviceSelection.h"
+#include "app/DeviceSelection.h"
 #include "support/ScriptedUi.h"
 #include "support/ShippedData.h"
+
+namespace zevode {
 
 namespace {
 
@@ -56,7 +58,7 @@ class ShippedLibraryTest : public ::testing::Test {
   }
 
   ScriptedUi ui;
-  Session session{ui};
+  WindowSession session{ui};
 };
 
 // The unlock addresses are the JEDEC pair masked to the chip's address lines.
@@ -148,3 +150,5 @@ TEST_F(ShippedLibraryTest, ListsAndLookupsAgreeWithTheFile) {
 }
 
 }  // namespace
+
+}  // namespace zevode

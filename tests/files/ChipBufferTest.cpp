@@ -12,6 +12,8 @@
 #include "FilesFixture.h"
 #include "files/SourceSize.h"
 
+namespace zevode {
+
 namespace {
 
 const std::string kTooMuch = "Zuviele Daten für diesen Baustein !";
@@ -62,8 +64,8 @@ TEST(ChipBufferTest, HexSourcesMustFitTheChip) {
 
 // DetectFormat, CheckHexSize and PrepareChipBuffer as programming runs them.
 int BuildImage(FilesFixture& f) {
-  const int format = DetectFormat(f.session);
-  if (format < 2) return -1;
+  const HexFormat format = DetectFormat(f.session);
+  if (format == HexFormat::None || format == HexFormat::Binary) return -1;
   if (CheckHexSize(f.session) != kOk) return kFileError;
   return PrepareChipBuffer(f.session, format);
 }
@@ -107,7 +109,7 @@ TEST(ChipBufferTest, TheFillReportsTheReadersFailureAndKeepsTheImageOnDisk) {
   FilesFixture f(64);
   f.UseDataFile(":10000000000102030405060708090A0B0C0D0E0F78\n:0100100011DF\n:00000001FF\n");
   f.session.files.ByteCount = 17;
-  EXPECT_EQ(PrepareChipBuffer(f.session, Format(HexFormat::Intel8)), kFileError);
+  EXPECT_EQ(PrepareChipBuffer(f.session, HexFormat::Intel8), kFileError);
   EXPECT_EQ(f.ui.Notices(),
             (std::vector<std::string>{"Prüfsumme der HEX-Zeile 2 stimmt nicht !\n\nGelesen 0x00DF\nBerechnet 0x00DE\n",
                                       "Fehler beim Lesen der Hex-Datei !"}));
@@ -160,7 +162,7 @@ TEST(ChipBufferTest, TheImageLivesInTheStartUpDirectory) {
 
 TEST(ChipBufferTest, DeleteTempDecidesWhetherTheImageSurvives) {
   for (int deleteTemp : {1, 0}) {
-    for (int programmed : {kOk, kCancelled}) {
+    for (StatusCode programmed : {kOk, kCancelled}) {
       SCOPED_TRACE("DeleteTemp " + std::to_string(deleteTemp) + ", result " + std::to_string(programmed));
       FilesFixture f(64);
       f.session.settings.DeleteTemp = deleteTemp;
@@ -238,7 +240,7 @@ TEST(ChipBufferTest, RecordWritesThatFailEndTheFill) {
     ASSERT_TRUE(f.session.files.OutputFile);
     f.session.files.InputFile = OpenStream(f.session.settings.LastFilePath, "r");
     f.session.files.ByteCount = 1;
-    EXPECT_EQ(FillChipBuffer(f.session, Format(HexFormat::Intel8)), kChipBufferWrite);
+    EXPECT_EQ(FillChipBuffer(f.session, HexFormat::Intel8), kChipBufferWrite);
     EXPECT_EQ(f.ui.Notices(), c.notices);
     EXPECT_FALSE(f.session.files.OutputFile);
     f.session.files.CloseAll();
@@ -246,3 +248,5 @@ TEST(ChipBufferTest, RecordWritesThatFailEndTheFill) {
 }
 
 }  // namespace
+
+}  // namespace zevode

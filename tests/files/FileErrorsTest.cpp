@@ -12,6 +12,8 @@
 #include "files/ChipBuffer.h"
 #include "files/SourceSize.h"
 
+namespace zevode {
+
 namespace {
 
 TEST(FileErrorsTest, LinuxErrorNumbersAreMatchedByMeaning) {
@@ -80,7 +82,7 @@ TEST(FileErrorsTest, ADataFileThatCannotBeUsedIsReportedNeverRead) {
 
     EXPECT_EQ(DetectFormat(f.session), kNoFormat);
     EXPECT_EQ(MeasureBinaryFile(f.session), kFileError);
-    EXPECT_EQ(PrepareChipBuffer(f.session, Format(HexFormat::Intel8)), kFileError);
+    EXPECT_EQ(PrepareChipBuffer(f.session, HexFormat::Intel8), kFileError);
     EXPECT_EQ(f.ui.Notices(), (std::vector<std::string>{notice, notice, notice}));
     EXPECT_FALSE(f.session.files.InputFile);
     EXPECT_FALSE(f.dir.Exists(kChipBufferName));
@@ -110,3 +112,5 @@ TEST(FileErrorsTest, ReadBlockReadsBlocksAndReportsReadErrors) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/Format.h"
-#include "app/Session.h"
-#include "app/StatusCode.h"
+#include "base/Format.h"
+#include "session/Session.h"
+#include "base/StatusCode.h"
 #include "files/DataFile.h"
 #include "files/HexFormat.h"
 #include "files/HexReader.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
+
+namespace zevode {
 
 struct FilesFixture {
   TempDir dir;
@@ -41,7 +43,7 @@ struct FilesFixture {
 
   // One whole pass over the current data file with the reader of format:
   // each result as "ADDR:BYTES" (data), "skip" (12), "end" (11) or "fail" (3).
-  std::string Pass(int format) {
+  std::string Pass(HexFormat format) {
     session.files.InputFile = OpenStream(session.settings.LastFilePath, "r");
     if (!session.files.InputFile) return "cannot open";
     StartHexPass(session);
@@ -75,9 +77,9 @@ struct FilesFixture {
   }
 };
 
-inline constexpr int Format(HexFormat format) { return static_cast<int>(format); }
-
 // A file-error notice as the plain notice shows it.
 inline std::string FileErrorNotice(const std::string& path, const std::string& text) {
   return "Fehler beim Öffnen der Datei\n\n" + path + "\n\n" + text;
 }
+
+}  // namespace zevode

@@ -7,6 +7,8 @@
 
 #include "FilesFixture.h"
 
+namespace zevode {
+
 namespace {
 
 constexpr const char* kS0 = "S00E000051554153544F5220372E310C\n";
@@ -46,8 +48,8 @@ TEST(HexReaderTest, DetectFormatDecidesByContent) {
     SCOPED_TRACE(c.name);
     FilesFixture f;
     f.UseDataFile(c.content);
-    EXPECT_EQ(DetectFormat(f.session), Format(c.expected));
-    EXPECT_EQ(f.session.settings.DataFormat, Format(c.expected));
+    EXPECT_EQ(DetectFormat(f.session), c.expected);
+    EXPECT_EQ(f.session.settings.DataFormat, ToInt(c.expected));
     EXPECT_FALSE(f.session.files.InputFile);
   }
 }
@@ -57,7 +59,7 @@ TEST(HexReaderTest, DetectFormatCountsTheHexFile) {
   f.session.files.ByteCount = 999;
   f.session.files.HighestAddress = 999;
   f.UseDataFile(":020000040000FA\n:020100001234B7\n:03001000AABBCCBC\n:00000001FF\n");
-  EXPECT_EQ(DetectFormat(f.session), Format(HexFormat::Intel32));
+  EXPECT_EQ(DetectFormat(f.session), HexFormat::Intel32);
   EXPECT_EQ(f.session.files.ByteCount, 5u);
   EXPECT_EQ(f.session.files.HighestAddress, 0x101u);
   EXPECT_EQ(f.session.files.LineNumber, 4u);
@@ -68,7 +70,7 @@ TEST(HexReaderTest, DetectFormatCountsTheHexFile) {
 TEST(HexReaderTest, CountingPassShowsTheLineNoticeButNotTheReadFailure) {
   FilesFixture f;
   f.UseDataFile(":020100001234B7\n:020102001234B5\n:0201040012\n:00000001FF\n");
-  EXPECT_EQ(DetectFormat(f.session), Format(HexFormat::Intel8));
+  EXPECT_EQ(DetectFormat(f.session), HexFormat::Intel8);
   EXPECT_EQ(f.ui.Notices(),
             std::vector<std::string>{"Länge der HEX-Zeile 3 stimmt nicht !\n\nGelesen 11\nBerechnet 15\n"});
   EXPECT_EQ(f.session.files.ByteCount, 4u);
@@ -79,7 +81,7 @@ TEST(HexReaderTest, DetectFormatReportsAMissingFile) {
   FilesFixture f;
   f.session.settings.LastFilePath = f.dir.File("fehlt.hex");
   EXPECT_EQ(DetectFormat(f.session), kNoFormat);
-  EXPECT_EQ(f.session.settings.DataFormat, kNoFormat);
+  EXPECT_EQ(f.session.settings.DataFormat, 0);
   EXPECT_EQ(f.ui.calls, std::vector<std::string>{"PlainNotice " + FileErrorNotice(f.dir.File("fehlt.hex"),
                                                                                   "Datei oder Verzeichnis existiert nicht")});
 }
@@ -193,7 +195,7 @@ TEST(HexReaderTest, RecordsOfEveryFamily) {
     FilesFixture f;
     f.session.settings.TestChecksum = c.testChecksum;
     f.UseDataFile(c.content);
-    EXPECT_EQ(f.Pass(Format(c.format)), c.outcome);
+    EXPECT_EQ(f.Pass(c.format), c.outcome);
     EXPECT_EQ(f.ui.Notices(), c.notices);
     EXPECT_EQ(f.session.files.ByteCount, c.byteCount);
     EXPECT_EQ(f.session.files.HighestAddress, c.highestAddress);
@@ -205,11 +207,11 @@ TEST(HexReaderTest, EachFamilyReaderAcceptsTheOtherDialectsOfItsFamily) {
   FilesFixture f;
   f.UseDataFile(":020000040001F9\n:01001000AA45\n:020000020010EC\n:01000000AA55\n:00000001FF\n");
   for (HexFormat format : {HexFormat::Intel8, HexFormat::Intel32, HexFormat::IntelMCS86}) {
-    EXPECT_EQ(f.Pass(Format(format)), "skip 10010:AA skip 100:AA end");
+    EXPECT_EQ(f.Pass(format), "skip 10010:AA skip 100:AA end");
   }
   f.UseDataFile("S10501001234B3\nS2060100001234B2\nS307010000001234B1\nS9030000FC\n");
   for (HexFormat format : {HexFormat::MotorolaS1, HexFormat::MotorolaS2, HexFormat::MotorolaS3}) {
-    EXPECT_EQ(f.Pass(Format(format)), "100:1234 10000:1234 1000000:1234 end");
+    EXPECT_EQ(f.Pass(format), "100:1234 10000:1234 1000000:1234 end");
   }
 }
 
@@ -218,12 +220,12 @@ TEST(HexReaderTest, ASecondPassStartsWithBaseOffsetZero) {
   f.dir.Write("wide.hex", ":020000040001F9\n:01001000AA45\n:00000001FF\n");
   f.dir.Write("narrow.hex", ":020100001234B7\n:00000001FF\n");
   f.session.settings.LastFilePath = f.dir.File("wide.hex");
-  EXPECT_EQ(DetectFormat(f.session), Format(HexFormat::Intel32));
+  EXPECT_EQ(DetectFormat(f.session), HexFormat::Intel32);
   EXPECT_EQ(f.session.files.BaseOffset, 0x10000u);
   f.session.settings.LastFilePath = f.dir.File("narrow.hex");
-  EXPECT_EQ(DetectFormat(f.session), Format(HexFormat::Intel8));
+  EXPECT_EQ(DetectFormat(f.session), HexFormat::Intel8);
   EXPECT_EQ(f.session.files.HighestAddress, 0x101u);
-  EXPECT_EQ(f.Pass(Format(HexFormat::Intel8)), "100:1234 end");
+  EXPECT_EQ(f.Pass(HexFormat::Intel8), "100:1234 end");
 }
 
 TEST(HexReaderTest, AShortLineNeverTakesFieldsLeftByAnEarlierLine) {
@@ -231,9 +233,9 @@ TEST(HexReaderTest, AShortLineNeverTakesFieldsLeftByAnEarlierLine) {
   // ":0" if the buffer's old content showed through.
   FilesFixture f;
   f.UseDataFile(":00000001FF\n");
-  EXPECT_EQ(f.Pass(Format(HexFormat::Intel8)), "end");
+  EXPECT_EQ(f.Pass(HexFormat::Intel8), "end");
   f.UseDataFile(":0\n");
-  EXPECT_EQ(f.Pass(Format(HexFormat::Intel8)), "fail");
+  EXPECT_EQ(f.Pass(HexFormat::Intel8), "fail");
   EXPECT_EQ(f.ui.Notices(), std::vector<std::string>{"Länge der HEX-Zeile 1 stimmt nicht !\n\nGelesen 2\nBerechnet 11\n"});
 }
 
@@ -241,7 +243,7 @@ TEST(HexReaderTest, ARecordAtTheTopOfTheAddressSpaceDoesNotWrapItsHighestAddress
   FilesFixture f;
   // Two bytes at 0xFFFFFFFF would end at 0x100000000.
   f.UseDataFile("S307FFFFFFFF1234B6\nS70500000000FA\n");
-  EXPECT_EQ(f.Pass(Format(HexFormat::MotorolaS3)), "FFFFFFFF:1234 end");
+  EXPECT_EQ(f.Pass(HexFormat::MotorolaS3), "FFFFFFFF:1234 end");
   EXPECT_EQ(f.session.files.HighestAddress, 0xFFFFFFFFu);
 }
 
@@ -250,19 +252,21 @@ TEST(HexReaderTest, LongLinesAreReadInPiecesOf2047Characters) {
   // 2047 characters make one piece; the rest of the line is read as the
   // next line, whose start is wrong.
   f.UseDataFile(":020100001234B7" + std::string(2047 - 15, ' ') + "XYZ\n:00000001FF\n");
-  EXPECT_EQ(f.Pass(Format(HexFormat::Intel8)), "100:1234 fail");
+  EXPECT_EQ(f.Pass(HexFormat::Intel8), "100:1234 fail");
   EXPECT_EQ(f.ui.Notices(),
             std::vector<std::string>{"Zeilenanfang in Zeile 2\nder Hex-Datei nicht gefunden !"});
   f.ui.calls.clear();
   f.UseDataFile(":020100001234B7" + std::string(2047 - 16, ' ') + "\n:00000001FF\n");
-  EXPECT_EQ(f.Pass(Format(HexFormat::Intel8)), "100:1234 end");
+  EXPECT_EQ(f.Pass(HexFormat::Intel8), "100:1234 end");
 }
 
 TEST(HexReaderTest, AFormatWithoutReaderEndsAtOnce) {
   FilesFixture f;
   f.UseDataFile(":020100001234B7\n");
-  EXPECT_EQ(f.Pass(Format(HexFormat::Binary)), "end");
-  EXPECT_EQ(f.Pass(0), "end");
+  EXPECT_EQ(f.Pass(HexFormat::Binary), "end");
+  EXPECT_EQ(f.Pass(HexFormat::None), "end");
 }
 
 }  // namespace
+
+}  // namespace zevode

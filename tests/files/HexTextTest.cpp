@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+namespace zevode {
+
 namespace {
 
 TEST(HexTextTest, FieldsEndAtTheFirstCharacterThatIsNoHexDigit) {
@@ -77,3 +79,5 @@ TEST(HexTextTest, PutHexWritesUpperCaseDigitsOfTheGivenWidth) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -11,6 +11,8 @@
 #include "files/FileErrors.h"
 #include "files/HexFormat.h"
 
+namespace zevode {
+
 namespace {
 
 using Formatter = bool (*)(Session&, LineSink&, const uint8_t*, uint32_t, uint32_t);
@@ -70,8 +72,8 @@ TEST(HexWriterTest, FixedRecordsOfTheFormats) {
   EXPECT_EQ(sum % 256, 0xFFu);
   EXPECT_EQ(header.substr(8, 22), "51554153544F5220372E31");  // QUASTOR 7.1
 
-  EXPECT_STREQ(FindHexFormat(Format(HexFormat::MotorolaS2))->IdentificationRecord, "S204000000FB");
-  EXPECT_STREQ(FindHexFormat(Format(HexFormat::MotorolaS3))->IdentificationRecord, "S30500000000FA");
+  EXPECT_STREQ(FindHexFormat(HexFormat::MotorolaS2)->IdentificationRecord, "S204000000FB");
+  EXPECT_STREQ(FindHexFormat(HexFormat::MotorolaS3)->IdentificationRecord, "S30500000000FA");
 
   ASSERT_EQ(HexFormats().size(), 9u);
   const char* filters[] = {"*.BIN Binär", "*.HEX Intel8", "*.HEX Intel32", "*.HEX IntelMCS",
@@ -169,20 +171,20 @@ TEST(HexWriterTest, ReadingWhatWasWrittenGivesTheSameBytes) {
   for (const Family& family : families) {
     for (int lineLength : {2, 16, 32, 254}) {
       for (int ffSave : {0, 1}) {
-        SCOPED_TRACE(std::string(FindHexFormat(Format(family.format))->Name) + " " + std::to_string(lineLength) +
+        SCOPED_TRACE(std::string(FindHexFormat(family.format)->Name) + " " + std::to_string(lineLength) +
                      " FFSave " + std::to_string(ffSave));
         FilesFixture f(4096);
         f.session.settings.HexLineLen = lineLength;
         f.session.settings.FFSave = ffSave;
         MemoryLineSink sink;
-        ASSERT_TRUE(FormatLines(f.session, Format(family.format), sink, image.data(), 0x1000, 2048));
-        ASSERT_TRUE(FormatLines(f.session, Format(family.format), sink, image.data() + 2048, 0x1800, 2048));
+        ASSERT_TRUE(FormatLines(f.session, family.format, sink, image.data(), 0x1000, 2048));
+        ASSERT_TRUE(FormatLines(f.session, family.format, sink, image.data() + 2048, 0x1800, 2048));
         f.UseDataFile(sink.Text() + family.end);
         std::vector<uint8_t> read(0x3000, 0xFF);
         f.session.files.InputFile = OpenStream(f.session.settings.LastFilePath, "r");
         StartHexPass(f.session);
         int result = kOk;
-        while ((result = ReadHexRecord(f.session, Format(family.format))) == kOk) {
+        while ((result = ReadHexRecord(f.session, family.format)) == kOk) {
           std::copy_n(f.session.files.BlockBuffer.begin(), f.session.files.BlockFill,
                       read.begin() + f.session.files.ChipAddress);
         }
@@ -200,7 +202,7 @@ TEST(HexWriterTest, IntelBlocksCarryTheirAddressRecords) {
   f.session.settings.FFSave = 1;
   std::vector<uint8_t> block(0x10000, 0x5A);
   MemoryLineSink sink;
-  EXPECT_TRUE(FormatHexBlock(f.session, Format(HexFormat::Intel32), sink, block.data(), 0x10000, 0x10000));
+  EXPECT_TRUE(FormatHexBlock(f.session, HexFormat::Intel32, sink, block.data(), 0x10000, 0x10000));
   std::vector<std::string> lines = Lines(sink.Text());
   ASSERT_EQ(lines.size(), 2049u);
   EXPECT_EQ(lines[0], ":020000040001F9");
@@ -209,7 +211,7 @@ TEST(HexWriterTest, IntelBlocksCarryTheirAddressRecords) {
   EXPECT_EQ(f.session.files.LineNumber, 2048u);
 
   sink.Clear();
-  EXPECT_TRUE(FormatHexBlock(f.session, Format(HexFormat::IntelMCS86), sink, block.data(), 0, 1024));
+  EXPECT_TRUE(FormatHexBlock(f.session, HexFormat::IntelMCS86, sink, block.data(), 0, 1024));
   lines = Lines(sink.Text());
   ASSERT_EQ(lines.size(), 36u);
   for (int segment = 0; segment < 4; ++segment) {
@@ -245,3 +247,5 @@ TEST(HexWriterTest, ALineThatCannotBeWrittenStopsTheFormatter) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -13,6 +13,8 @@
 #include "files/HexWriter.h"
 #include "files/SourceSize.h"
 
+namespace zevode {
+
 namespace {
 
 bool ToolMissing(const char* tool) {
@@ -39,10 +41,10 @@ std::string Image(size_t size) {
 }
 
 // Reads the data file as programming does and returns the ChipBuffer.
-std::string ReadAsProgramming(FilesFixture& f, int expectedFormat) {
-  const int format = DetectFormat(f.session);
+std::string ReadAsProgramming(FilesFixture& f, HexFormat expectedFormat) {
+  const HexFormat format = DetectFormat(f.session);
   EXPECT_EQ(format, expectedFormat);
-  if (format < 2) return "detected as " + std::to_string(format);
+  if (format == HexFormat::None || format == HexFormat::Binary) return "detected as " + std::to_string(ToInt(format));
   if (CheckHexSize(f.session) != kOk) return "too big";
   const int prepared = PrepareChipBuffer(f.session, format);
   f.session.files.CloseAll();
@@ -102,7 +104,7 @@ TEST(InteropTest, FilesOfOtherToolsReadIntoTheSameBytes) {
     EXPECT_NE(hex.find(file.mustHold), std::string::npos);
     EXPECT_EQ(hex.find("S5"), std::string::npos);
     f.session.settings.LastFilePath = hexPath;
-    EXPECT_TRUE(ReadAsProgramming(f, Format(file.detected)) == image);
+    EXPECT_TRUE(ReadAsProgramming(f, file.detected) == image);
     EXPECT_EQ(f.session.files.ByteCount, file.size);
     EXPECT_TRUE(f.ui.Notices().empty());
   }
@@ -111,7 +113,7 @@ TEST(InteropTest, FilesOfOtherToolsReadIntoTheSameBytes) {
 // A whole file as the save will write it: header records, blocks of 64 KB,
 // the end record unless left out.
 std::string OurFile(FilesFixture& f, HexFormat format, const std::string& image, bool withEndRecord = true) {
-  const HexFormatInfo& info = *FindHexFormat(Format(format));
+  const HexFormatInfo& info = *FindHexFormat(format);
   MemoryLineSink sink;
   std::string text;
   for (const char* record : {info.HeaderRecord, info.IdentificationRecord}) {
@@ -119,7 +121,7 @@ std::string OurFile(FilesFixture& f, HexFormat format, const std::string& image,
   }
   for (size_t block = 0; block < image.size(); block += 0x10000) {
     const size_t count = std::min<size_t>(0x10000, image.size() - block);
-    EXPECT_TRUE(FormatHexBlock(f.session, Format(format), sink,
+    EXPECT_TRUE(FormatHexBlock(f.session, format, sink,
                                reinterpret_cast<const uint8_t*>(image.data()) + block, static_cast<uint32_t>(block),
                                static_cast<uint32_t>(count)));
   }
@@ -146,7 +148,7 @@ TEST(InteropTest, SrecCatReadsWhatWeWrite) {
   };
   for (const Case& c : cases) {
     for (int ffSave : {1, 0}) {
-      SCOPED_TRACE(std::string(FindHexFormat(Format(c.format))->Name) + " FFSave " + std::to_string(ffSave));
+      SCOPED_TRACE(std::string(FindHexFormat(c.format)->Name) + " FFSave " + std::to_string(ffSave));
       FilesFixture f(static_cast<uint32_t>(c.size));
       f.session.settings.FFSave = ffSave;
       const std::string image = Image(c.size);
@@ -173,7 +175,7 @@ TEST(InteropTest, OurMosReaderTakesTheCountedEndRecordOfSrecCat) {
   EXPECT_EQ(endRecord.substr(0, 5), ";0000");
   EXPECT_NE(endRecord.substr(0, 11), ";0000000000");  // it counts its records
   f.session.settings.LastFilePath = f.dir.File("tool.hex");
-  const std::string outcome = f.Pass(Format(HexFormat::MosTechnology));
+  const std::string outcome = f.Pass(HexFormat::MosTechnology);
   EXPECT_EQ(outcome.substr(outcome.size() - 4), " end");
   EXPECT_EQ(f.session.files.ByteCount, 0x100u);
   EXPECT_TRUE(f.ui.Notices().empty());
@@ -194,13 +196,13 @@ TEST(InteropTest, TektronixChecksumsDifferFromSrecCat) {
   EXPECT_EQ(f.dir.Read("tool.tek").substr(0, 9), "/1234200C");  // 1+2+3+4+2+0 = 0x0C
   f.session.settings.LastFilePath = f.dir.File("tool.tek");
   f.session.settings.TestChecksum = 1;
-  EXPECT_EQ(DetectFormat(f.session), Format(HexFormat::Tektronix));
+  EXPECT_EQ(DetectFormat(f.session), HexFormat::Tektronix);
   EXPECT_EQ(f.ui.Notices(), std::vector<std::string>{
                                 "Prüfsumme der HEX-Zeile 1 stimmt nicht !\n\nGelesen 0x000C\nBerechnet 0x0066\n"});
   // With TestChecksum off its records are read as they are.
   f.ui.calls.clear();
   f.session.settings.TestChecksum = 0;
-  EXPECT_EQ(ReadAsProgramming(f, Format(HexFormat::Tektronix)), Placed(image, 0x1234, 0x3000));
+  EXPECT_EQ(ReadAsProgramming(f, HexFormat::Tektronix), Placed(image, 0x1234, 0x3000));
   EXPECT_TRUE(f.ui.Notices().empty());
 
   // Ours: srec_cat refuses its checksums and reads its bytes when told to
@@ -229,3 +231,5 @@ TEST(InteropTest, TektronixChecksumsDifferFromSrecCat) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -10,6 +10,8 @@
 #include "platform/WindowMarker.h"
 #include "support/TempDir.h"
 
+namespace zevode {
+
 namespace {
 
 // The real program started in dir, its markers in dir/markers.
@@ -88,3 +90,5 @@ TEST_F(CloseOnSignalTest, UnderABoxTheCloseWaitsAndASecondSignalEndsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace zevode

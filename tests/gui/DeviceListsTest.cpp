@@ -4,13 +4,15 @@
 #include <QComboBox>
 
 #include "app/MainDialog.h"
-#include "app/Session.h"
+#include "app/WindowSession.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUi.h"
 #include "platform/WorkDirectory.h"
 #include "support/ShippedData.h"
 #include "support/TempDir.h"
+
+namespace zevode {
 
 namespace {
 
@@ -37,7 +39,7 @@ struct WindowRun {
     ui.Window().close();
   }
   QtUi ui;
-  Session session;
+  WindowSession session;
   MainDialog controller;
 };
 
@@ -91,3 +93,5 @@ TEST(DeviceListsTest, PerUserDirectoryListsTheShippedLibraryFromItsCopy) {
 }
 
 }  // namespace
+
+}  // namespace zevode

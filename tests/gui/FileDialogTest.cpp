@@ -13,6 +13,8 @@
 #include "gui/QtUi.h"
 #include "support/TempDir.h"
 
+namespace zevode {
+
 namespace {
 
 using Row = std::vector<std::string>;  // name, size, type, date as shown
@@ -70,3 +72,5 @@ TEST(FileDialogTest, SizesAndDatesAreGermanWhateverTheSystemLocale) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -13,11 +13,13 @@
 #include <QTest>
 
 #include "app/MainDialog.h"
-#include "app/Session.h"
+#include "app/WindowSession.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/CompanionWidget.h"
 #include "gui/QtUi.h"
 #include "support/TempDir.h"
+
+namespace zevode {
 
 namespace {
 
@@ -35,7 +37,7 @@ class MainWindowTest : public ::testing::Test {
 
   TempDir dir;
   QtUi ui;
-  Session session{ui, dir.MakeEnvironment()};
+  WindowSession session{ui, dir.MakeEnvironment()};
   MainDialog controller{session};
 };
 
@@ -251,3 +253,5 @@ TEST_F(MainWindowTest, RestoringAMinimisedWindowKeepsItsPlace) {
 }
 
 }  // namespace
+
+}  // namespace zevode

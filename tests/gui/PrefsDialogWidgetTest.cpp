@@ -9,12 +9,14 @@
 #include <QTimer>
 
 #include "app/MainDialog.h"
-#include "app/Session.h"
+#include "app/WindowSession.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUi.h"
 #include "settings/SettingsFile.h"
 #include "support/TempDir.h"
+
+namespace zevode {
 
 namespace {
 
@@ -40,7 +42,7 @@ class PrefsDialogWidgetTest : public ::testing::Test {
 
   TempDir dir;
   QtUi ui;
-  Session session{ui, dir.MakeEnvironment()};
+  WindowSession session{ui, dir.MakeEnvironment()};
   MainDialog controller{session};
 };
 
@@ -85,3 +87,5 @@ TEST_F(PrefsDialogWidgetTest, RefusedFieldKeepsTheDialogOpenWithItsFocus) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -5,8 +5,11 @@
 
 #include "app/CompanionWindow.h"
 #include "gui/GuiTestSupport.h"
+#include "platform/VersionText.h"
 #include "platform/WindowMarker.h"
 #include "support/TempDir.h"
+
+namespace zevode {
 
 namespace {
 
@@ -59,9 +62,11 @@ TEST(SecondStartTest, AnIdleFirstInstanceDoesNotRefuse) {
   // The simulated box behind the port: the started program touches no real port.
   WriteQuietStart(dir, "");
   WindowMarker first;
-  ASSERT_TRUE(first.Hold(environment.MarkerDirectory, "ZEVode V1.46"));
+  ASSERT_TRUE(first.Hold(environment.MarkerDirectory, WindowTitle(FileVersionString())));
   const Started second = StartProgram(dir, 1500);
   EXPECT_FALSE(second.finished);  // it opened its window and waited for the user
 }
 
 }  // namespace
+
+}  // namespace zevode

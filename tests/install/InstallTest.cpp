@@ -17,6 +17,8 @@
 #include "support/ShippedData.h"
 #include "support/TempDir.h"
 
+namespace zevode {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -261,3 +263,5 @@ TEST_F(DesktopStartTest, FirstStartMakesThePerUserDirectoryAndLaterStartsKeepThe
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -4,15 +4,15 @@
 
 #include <optional>
 
-#include "LinkFixture.h"
-#include "app/StatusCode.h"
+#include "support/LinkFixture.h"
+#include "base/StatusCode.h"
+
+namespace zevode {
 
 namespace {
 
 using Lines = std::vector<std::string>;
 using Trace = std::vector<BoxExchange>;
-
-const std::string kNotFoundBox = std::string("MessageBox[OK] ") + kHardwareNotFoundNotice;
 
 // Every register write of a successful detection, in order.
 const Trace kDetectionTrace = {
@@ -60,41 +60,6 @@ TEST_F(DetectionTest, BoxAnsweringCorrectlyIsFound) {
   EXPECT_EQ(box.Register(14), 0x80);
 }
 
-TEST_F(DetectionTest, StartUpFindsTheBoxAtTheFirstAttempt) {
-  PlugBox();
-  StartupDetection(session);
-  EXPECT_TRUE(ui.calls.empty());
-  EXPECT_FALSE(session.DemoMode);
-  EXPECT_FALSE(dir.Exists("KORVEX.INI"));
-}
-
-TEST_F(DetectionTest, UnpluggedBoxEndsInDemoModeAfterSearchHardwareAttempts) {
-  ProgrammerBox& box = PlugBox(WithFault("unplugged"));
-  session.settings.MessageBeap = 1;
-  ui.prefsDialogs.push_back([&](PrefsFields&, const PrefsValidator&) {
-    EXPECT_FALSE(dir.Exists("KORVEX.INI"));
-    return false;
-  });
-  ui.onMessageBox = [&](const std::string&) { EXPECT_FALSE(dir.Exists("KORVEX.INI")); };
-  StartupDetection(session);
-  EXPECT_EQ(ui.calls, (Lines{"Beep", kTimeOutBox, "PrefsDialog 0x378 10000 85 32 1", "Beep", kTimeOutBox, "Beep",
-                             kNotFoundBox}));
-  EXPECT_TRUE(session.DemoMode);
-  EXPECT_NE(dir.Read("KORVEX.INI").find("PortAdress=378"), std::string::npos);
-  // Each attempt stopped at the initial handshake: one control write, TimeOut reads.
-  EXPECT_EQ(box.Counters().ControlWrites, 2u);
-  EXPECT_EQ(box.Counters().StatusReads, 20000u);
-}
-
-TEST_F(DetectionTest, EachFurtherAttemptOpensThePreferencesFirst) {
-  PlugBox(WithFault("stuck-busy"));
-  session.settings.SearchHardware = 3;
-  StartupDetection(session);
-  EXPECT_EQ(ui.calls, (Lines{kTimeOutBox, "PrefsDialog 0x378 10000 85 32 0", kTimeOutBox,
-                             "PrefsDialog 0x378 10000 85 32 0", kTimeOutBox, kNotFoundBox}));
-  EXPECT_TRUE(session.DemoMode);
-}
-
 TEST_F(DetectionTest, AnotherDeviceOnThePortFailsWithoutANoticeOfItsOwn) {
   ProgrammerBox& box = PlugBox(WithFault("no-loopback"));
   EXPECT_EQ(DetectProgrammer(session), kWrongAnswer);
@@ -118,31 +83,6 @@ TEST_F(DetectionTest, LoopBackMustReadEachTestValue) {
   EXPECT_TRUE(ui.calls.empty());
 }
 
-TEST_F(DetectionTest, FoundAtTheSecondAttemptOnceThePreferencesMoveThePort) {
-  BoxConfig config;
-  config.Base = 0x278;
-  PlugBox(config);
-  ui.prefsDialogs.push_back([](PrefsFields& fields, const PrefsValidator& validate) {
-    fields.PortText = "0x278";
-    EXPECT_EQ(validate(fields).Field, PrefsField::kNone);
-    return true;
-  });
-  StartupDetection(session);
-  EXPECT_EQ(ui.calls, (Lines{kTimeOutBox, "PrefsDialog 0x378 10000 85 32 0"}));
-  EXPECT_FALSE(session.DemoMode);
-  EXPECT_EQ(session.settings.PortAdress, 0x278u);
-  EXPECT_FALSE(dir.Exists("KORVEX.INI"));
-}
-
-TEST_F(DetectionTest, NothingIsDetectedWithoutPortAccess) {
-  ProgrammerBox& box = PlugBox();
-  session.DemoMode = true;
-  StartupDetection(session);
-  EXPECT_TRUE(ui.calls.empty());
-  EXPECT_EQ(box.Counters().Total(), 0u);
-  EXPECT_FALSE(dir.Exists("KORVEX.INI"));
-}
-
 TEST_F(DetectionTest, BoxLostDuringDetectionShowsEveryTimeOutAndFails) {
   // Three exchanges answer, then the box is gone: every further exchange shows
   // the notice; the first loop-back test still reads the last answer, 0x00.
@@ -153,3 +93,5 @@ TEST_F(DetectionTest, BoxLostDuringDetectionShowsEveryTimeOutAndFails) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "LinkFixture.h"
-#include "app/StatusCode.h"
+#include "support/LinkFixture.h"
+#include "base/StatusCode.h"
+
+namespace zevode {
 
 namespace {
 
@@ -65,3 +67,5 @@ TEST_F(LinkCommandScopeTest, AHealthyExchangeDoesNotMendAFailedCommand) {
 }
 
 }  // namespace
+
+}  // namespace zevode

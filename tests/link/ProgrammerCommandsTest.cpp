@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ExpectedTraces.h"
-#include "LinkFixture.h"
-#include "app/Format.h"
+#include "support/ExpectedTraces.h"
+#include "support/LinkFixture.h"
+#include "base/Format.h"
+
+namespace zevode {
 
 namespace {
 
@@ -297,3 +299,5 @@ TEST_F(ProgrammerCommandsTest, UnlockAddressesByProtEn) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -1,10 +1,12 @@
-#include "link/ProgrammerLink.h"
+#include "link/Exchange.h"
 
 #include <gtest/gtest.h>
 
-#include "LinkFixture.h"
-#include "ScriptedPort.h"
-#include "app/StatusCode.h"
+#include "support/LinkFixture.h"
+#include "support/ScriptedPort.h"
+#include "base/StatusCode.h"
+
+namespace zevode {
 
 namespace {
 
@@ -165,3 +167,5 @@ TEST_F(ProgrammerLinkTest, SlowBoxIsWaitedForUpToTimeOut) {
 }
 
 }  // namespace
+
+}  // namespace zevode

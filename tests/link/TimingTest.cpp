@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "LinkFixture.h"
+#include "support/LinkFixture.h"
+
+namespace zevode {
 
 namespace {
 
@@ -61,3 +63,5 @@ TEST_F(TimingTest, WaitStopsAtTheFirstTimeOutWithTheTimerBitLeftSet) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "support/ScriptedUi.h"
+
+namespace zevode {
 
 namespace {
 
@@ -50,12 +52,11 @@ TEST(OsDetectionTest, WindowsVersionTable) {
 TEST(OsDetectionTest, LinuxIsKindZeroNamedByItsKernel) {
   struct utsname name {};
   ASSERT_EQ(::uname(&name), 0);
-  ScriptedUi ui;
-  Session session(ui);
-  session.OsKind = 7;
-  EXPECT_EQ(DetectOperatingSystem(session), std::string(name.sysname) + " " + name.release);
-  EXPECT_EQ(session.OsKind, 0);
-  EXPECT_TRUE(ui.calls.empty());
+  int osKind = 7;
+  EXPECT_EQ(DetectOperatingSystem(osKind), std::string(name.sysname) + " " + name.release);
+  EXPECT_EQ(osKind, 0);
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 
-#include "ProcFixture.h"
+#include "support/ProcFixture.h"
 #include "settings/SettingsFile.h"
 #include "support/ScriptedUi.h"
+
+namespace zevode {
 
 namespace {
 
@@ -84,3 +86,5 @@ TEST_F(ParportMapTest, LoadSettingsAcceptsTheBaseOfAnyReportedPort) {
 }
 
 }  // namespace
+
+}  // namespace zevode

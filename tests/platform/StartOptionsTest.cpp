@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zevode {
+
 namespace {
 
 TEST(StartOptionsTest, ReadsItsOwnOptionsAndLeavesTheRestToQt) {
@@ -46,3 +48,5 @@ TEST(StartOptionsTest, ReadsItsOwnOptionsAndLeavesTheRestToQt) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zevode {
+
 namespace {
 
 TEST(VersionTextTest, ShortVersionTakesCharactersByPosition) {
@@ -30,3 +32,5 @@ TEST(VersionTextTest, TitleOfThisBuild) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -6,6 +6,8 @@
 
 #include "support/TempDir.h"
 
+namespace zevode {
+
 namespace {
 
 TEST(WindowMarkerTest, HeldMarkerIsSeenUntilReleased) {
@@ -73,3 +75,5 @@ TEST(WindowMarkerTest, OtherProcessSeesTheMarkerAndItDiesWithItsHolder) {
 }
 
 }  // namespace
+
+}  // namespace zevode

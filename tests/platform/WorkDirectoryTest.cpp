@@ -7,6 +7,8 @@
 #include "support/ShippedData.h"
 #include "support/TempDir.h"
 
+namespace zevode {
+
 namespace {
 
 mode_t ModeOf(const std::string& path) {
@@ -86,3 +88,5 @@ TEST(WorkDirectoryTest, WhatCannotBeDoneIsSaid) {
 }
 
 }  // namespace
+
+}  // namespace zevode

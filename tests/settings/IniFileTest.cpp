@@ -4,6 +4,8 @@
 
 #include "support/TempDir.h"
 
+namespace zevode {
+
 namespace {
 
 IniFile FromText(const TempDir& dir, const std::string& text) {
@@ -67,3 +69,5 @@ TEST(IniFileTest, WritingKeepsEveryOtherLineByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -7,6 +7,8 @@
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
+namespace zevode {
+
 namespace {
 
 const std::string kPortMessage =
@@ -225,3 +227,5 @@ TEST(SettingsFileTest, SaveWritesEveryKeyInOrderAndKeepsTheRest) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zevode {
+
 namespace {
 
 TEST(BoxConfigTest, PortIsHexadecimalAndLeavesRoomForThreeRegisters) {
@@ -67,3 +69,5 @@ TEST(BoxConfigTest, SpeedAndChipNames) {
 }
 
 }  // namespace
+
+}  // namespace zevode

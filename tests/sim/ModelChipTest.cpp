@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "SocketDriver.h"
+#include "support/SocketDriver.h"
 #include "sim/ChipImage.h"
 #include "support/TempDir.h"
+
+namespace zevode {
 
 namespace {
 
@@ -645,3 +647,5 @@ TEST(ModelChipTest, AByteWriteChipWithCommandsWritesALoneCommandByte) {
 }
 
 }  // namespace
+
+}  // namespace zevode

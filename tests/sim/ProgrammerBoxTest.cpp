@@ -6,6 +6,8 @@
 #include <thread>
 #include <optional>
 
+namespace zevode {
+
 namespace {
 
 using Trace = std::vector<BoxExchange>;
@@ -265,3 +267,5 @@ TEST(ProgrammerBoxTest, RealSpeedOwesNothingForIdleTime) {
 }
 
 }  // namespace
+
+}  // namespace zevode

@@ -1,5 +1,7 @@
 #include "support/ScriptedUi.h"
 
+namespace zevode {
+
 std::string ButtonsName(Buttons buttons) {
   switch (buttons) {
     case Buttons::kOk:
@@ -77,6 +79,8 @@ void ScriptedUi::PumpMessages() {
   Record("PumpMessages");
   if (onPump) onPump();
 }
+
+void ScriptedUi::AllowCancel(bool allowed) { EnableControl(ControlId::kCancelButton, allowed); }
 
 void ScriptedUi::EnableControl(ControlId id, bool isEnabled) {
   Record("EnableControl " + Id(id) + (isEnabled ? " 1" : " 0"));
@@ -172,3 +176,5 @@ void ScriptedUi::DestroyCompanionWindow() {
   Record("DestroyCompanionWindow");
   companionExists = false;
 }
+
+}  // namespace zevode

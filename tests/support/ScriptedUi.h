@@ -7,11 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/Ui.h"
+#include "app/WindowUi.h"
 
-// A Ui that records every call, in order, as one line of text, keeps the
+namespace zevode {
+
+// A window that records every call, in order, as one line of text, keeps the
 // state of the controls, and answers boxes and dialogs from a script.
-class ScriptedUi : public Ui {
+class ScriptedUi : public WindowUi {
  public:
   // Every call, e.g. "MessageBox[OK] text", "EnableControl 1002 0".
   std::vector<std::string> calls;
@@ -58,6 +60,8 @@ class ScriptedUi : public Ui {
   void SetProgressRange(int maximum) override;
   void SetProgressPosition(int position) override;
   void PumpMessages() override;
+  // Recorded as the enabling of "Abbrechen" that it is.
+  void AllowCancel(bool allowed) override;
   void EnableControl(ControlId id, bool isEnabled) override;
   void HideControl(ControlId id) override;
   void SetCheck(ControlId id, int state) override;
@@ -81,3 +85,5 @@ class ScriptedUi : public Ui {
 };
 
 std::string ButtonsName(Buttons buttons);
+
+}  // namespace zevode

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace zevode {
+
 std::string ShippedDataPath(const std::string& name) { return std::string(ZEVODE_SOURCE_DIR) + "/data/" + name; }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -11,3 +13,5 @@ std::string ReadWholeFile(const std::string& path) {
   content << in.rdbuf();
   return content.str();
 }
+
+}  // namespace zevode

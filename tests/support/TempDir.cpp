@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace zevode {
+
 TempDir::TempDir() {
   std::string pattern = "/tmp/zevode-test-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -43,3 +45,5 @@ Environment TempDir::MakeEnvironment() const {
   ::mkdir(environment.MarkerDirectory.c_str(), 0700);
   return environment;
 }
+
+}  // namespace zevode

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "app/Session.h"
+#include "session/Session.h"
+
+namespace zevode {
 
 // A fresh directory under /tmp, removed with everything in it at the end.
 class TempDir {
@@ -25,3 +27,5 @@ class TempDir {
  private:
   std::string path_;
 };
+
+}  // namespace zevode

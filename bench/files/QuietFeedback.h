@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "session/Feedback.h"
+
+namespace zevode {
+
+// Feedback that shows nothing; notices go to stderr so that a failing run
+// is seen.
+class QuietFeedback : public Feedback {
+ public:
+  Answer MessageBox(const std::string& text, Buttons) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return Answer::kOk;
+  }
+  void PlainNotice(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  void Beep() override {}
+  void SetStatusText(const std::string&) override {}
+  void RepaintNow() override {}
+  void SetProgressRange(int) override {}
+  void SetProgressPosition(int) override {}
+  void PumpMessages() override {}
+  void AllowCancel(bool) override {}
+};
+
+}  // namespace zevode

@@ -1,0 +1,99 @@
+#include "app/DeviceSelection.h"
+
+#include "base/Format.h"
+#include "session/Notices.h"
+#include "app/WindowSession.h"
+#include "base/StatusCode.h"
+#include "devices/DeviceLibrary.h"
+#include "app/WriteProtectionBox.h"
+
+namespace zevode {
+
+namespace {
+
+constexpr const char* kNoManufacturers = "Keine Hersteller";
+constexpr const char* kNoDevices = "Keine Bausteine";
+
+}  // namespace
+
+void FillListsAtStartup(WindowSession& session) {
+  if (FillManufacturerList(session) == kOk) FillDeviceList(session);
+  // Only for its messages: a broken selected entry shows at once.
+  LoadSelectedDevice(session);
+}
+
+StatusCode FillManufacturerList(WindowSession& session) {
+  WindowUi& ui = session.window;
+  Settings& settings = session.settings;
+  ui.ClearList(ControlId::kManufacturerList);
+  int count = 0;
+  DeviceLibrary library(session);
+  // A library that does not open keeps ManufIndex, so the stored choice
+  // survives until the file is back.
+  if (library.Open() == kOk) {
+    std::string name;
+    while (library.NextManufacturer(name) == kOk) {
+      ui.AddListItem(ControlId::kManufacturerList, name, 0);
+      ++count;
+    }
+    if (settings.ManufIndex > count - 1) settings.ManufIndex = 0;
+    library.Close();
+  }
+  if (count == 0) ui.AddListItem(ControlId::kManufacturerList, kNoManufacturers, 0);
+  ui.SelectListItem(ControlId::kManufacturerList, settings.ManufIndex);
+  return count > 0 ? kOk : kNoFurtherEntry;
+}
+
+StatusCode FillDeviceList(WindowSession& session) {
+  WindowUi& ui = session.window;
+  Settings& settings = session.settings;
+  ui.ClearList(ControlId::kDeviceList);
+  int count = 0;
+  DeviceLibrary library(session);
+  if (library.Open() == kOk) {
+    // A manufacturer that is not found has shown its message and left the
+    // file at its end, so no device follows.
+    library.SeekManufacturer(settings.ManufIndex);
+    for (StatusCode result = library.NextDevice(); result != kNoFurtherEntry; result = library.NextDevice()) {
+      if (result != kOk) continue;  // too few fields, or refused with its message
+      ui.AddListItem(ControlId::kDeviceList, session.device.ChipName, session.device.ProtEn);
+      ++count;
+    }
+    // DeviceIndex survives a change of manufacturer when the new list is
+    // long enough.
+    if (settings.DeviceIndex > count - 1) settings.DeviceIndex = 0;
+    library.Close();
+  }
+  if (count == 0) ui.AddListItem(ControlId::kDeviceList, kNoDevices, 0);
+  ui.SelectListItem(ControlId::kDeviceList, settings.DeviceIndex);
+  UpdateWriteProtectionBox(session);
+  return count > 0 ? kOk : kNoFurtherEntry;
+}
+
+void ManufacturerSelected(WindowSession& session, int position) {
+  if (position < 0) return;
+  session.settings.ManufIndex = position;
+  FillDeviceList(session);
+}
+
+void DeviceSelected(WindowSession& session, int position) {
+  if (position < 0) return;
+  session.settings.DeviceIndex = position;
+  UpdateWriteProtectionBox(session);
+}
+
+void ShowDeviceData(WindowSession& session) {
+  if (LoadSelectedDevice(session) != kOk) return;
+  const DeviceRecord& d = session.device;
+  MessageBoxBeep(session,
+                 Formatted("*** %s ***\n\nPackage: DIP%d\nVccCode: 0x%02X => %ld mV\nVppCode: 0x%02X => %ld mV\n"
+                           "Programtime: %ld us\nErasetime: %ld us\nMemorySize: %ld (0x%lX) Byte\n"
+                           "Pagesize: %ld (0x%lX) Byte\nProtection: %d, %d\n",
+                           d.ChipName.c_str(), d.Package, d.VccCode, static_cast<long>(d.VccMillivolts), d.VppCode,
+                           static_cast<long>(d.VppMillivolts), static_cast<long>(d.Programtime),
+                           static_cast<long>(d.Erasetime), static_cast<long>(d.MemorySize),
+                           static_cast<unsigned long>(d.MemorySize), static_cast<long>(d.Pagesize),
+                           static_cast<unsigned long>(d.Pagesize), d.ProtEn, d.ProtDis));
+}
+
+}  // namespace zevode

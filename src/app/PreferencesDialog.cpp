@@ -1,0 +1,13 @@
+#include "app/PreferencesDialog.h"
+
+#include "app/WindowSession.h"
+#include "settings/PrefsDialog.h"
+
+namespace zevode {
+
+void RunPreferencesDialog(WindowSession& session) {
+  PrefsFields fields = PrefsFieldsFromSettings(session.settings);
+  if (session.window.RunPrefsDialog(fields, ValidatePrefsFields)) ApplyPrefsFields(fields, session.settings);
+}
+
+}  // namespace zevode

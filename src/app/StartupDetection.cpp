@@ -1,0 +1,27 @@
+#include "app/StartupDetection.h"
+
+#include "app/PreferencesDialog.h"
+#include "app/WindowSession.h"
+#include "base/StatusCode.h"
+#include "link/Detection.h"
+#include "session/Notices.h"
+#include "settings/SettingsFile.h"
+
+namespace zevode {
+
+void StartupDetection(WindowSession& session) {
+  if (session.DemoMode) return;
+  int attempts = 0;
+  while (DetectProgrammer(session) != kOk) {
+    ++attempts;
+    if (attempts >= session.settings.SearchHardware) {
+      MessageBoxBeep(session, kHardwareNotFoundNotice);
+      SaveSettings(session);
+      session.DemoMode = true;
+      return;
+    }
+    RunPreferencesDialog(session);
+  }
+}
+
+}  // namespace zevode

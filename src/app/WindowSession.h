@@ -1,0 +1,18 @@
+#pragma once
+
+#include <utility>
+
+#include "app/WindowUi.h"
+#include "session/Session.h"
+
+namespace zevode {
+
+// The session of the window controller: the records, and the window whose
+// controls, dialogs and placement only the controller uses.
+struct WindowSession : Session {
+  explicit WindowSession(WindowUi& ui, Environment where = {}) : Session(ui, std::move(where)), window(ui) {}
+
+  WindowUi& window;
+};
+
+}  // namespace zevode

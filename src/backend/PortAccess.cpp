@@ -1,0 +1,85 @@
+#include "backend/PortAccess.h"
+
+#include <memory>
+
+#include "base/Format.h"
+#include "session/Notices.h"
+#include "session/Session.h"
+#include "platform/OsDetection.h"
+#include "platform/PpdevPort.h"
+#include "platform/Priority.h"
+#include "platform/RawPort.h"
+#include "backend/SimulatorSettings.h"
+#include "sim/ProgrammerBox.h"
+
+namespace zevode {
+
+namespace {
+
+std::string Reason(PpdevResult result, const std::string& device) {
+  switch (result) {
+    case PpdevResult::kNotReported:
+      return "Das System meldet an dieser Adresse keinen Parallelport.";
+    case PpdevResult::kNoDevice:
+      return Formatted("'%s' fehlt (Modul ppdev nicht geladen ?).", device.c_str());
+    case PpdevResult::kNoPermission:
+      return Formatted("'%s' darf nicht geöffnet werden (keine Berechtigung).", device.c_str());
+    case PpdevResult::kBusy:
+      return Formatted("'%s' ist von einem anderen Treiber oder Programm belegt.", device.c_str());
+    case PpdevResult::kFailed:
+    case PpdevResult::kOpened:
+      break;
+  }
+  return Formatted("'%s' kann nicht benutzt werden.", device.c_str());
+}
+
+void UseSimulatedBox(Session& session, BoxConfig config) {
+  // The exchange trace is for tests; a running program would only grow it
+  // with every exchange.
+  config.KeepTrace = false;
+  auto box = std::make_unique<ProgrammerBox>(std::move(config));
+  session.link.SimulatedBox = box.get();
+  session.link.Port = std::move(box);
+}
+
+// ppdev first, since it needs no privilege and shares the port politely;
+// direct I/O for a root process on a port that ppdev does not serve.
+void UseRealPort(Session& session) {
+  const Environment& environment = session.environment;
+  const auto base = static_cast<uint16_t>(session.settings.PortAdress);
+  const PpdevPort::Where where{environment.DevDirectory, environment.ProcDirectory, kClaimDeadline};
+  std::unique_ptr<PpdevPort> ppdev;
+  const PpdevResult result = PpdevPort::Open(where, base, ppdev);
+  if (result == PpdevResult::kOpened) {
+    session.link.Port = std::move(ppdev);
+    return;
+  }
+  if (environment.RawPortsAllowed) {
+    if (std::unique_ptr<RawPort> raw = RawPort::Open(base)) {
+      session.link.Port = std::move(raw);
+      return;
+    }
+  }
+  const std::string reason = Reason(result, PpdevPort::DevicePath(where, base));
+  PlainNotice(session, Formatted(kNoPortAccessNotice, session.settings.PortAdress, reason.c_str()));
+  session.DemoMode = true;
+}
+
+}  // namespace
+
+void ObtainPortAccess(Session& session) {
+  NoteNormalPriority(session.priority);
+  const std::string systemName = DetectOperatingSystem(session.OsKind);
+  session.link.Port.reset();
+  session.link.SimulatedBox = nullptr;
+
+  const SimulatorSettings simulator = LoadSimulatorSettings(session);
+  if (simulator.Enabled) {
+    UseSimulatedBox(session, simulator.Box);
+  } else {
+    UseRealPort(session);
+  }
+  if (session.settings.DebugNT == 1) PlainNotice(session, systemName);
+}
+
+}  // namespace zevode

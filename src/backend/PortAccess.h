@@ -1,0 +1,26 @@
+#pragma once
+
+namespace zevode {
+
+struct Session;
+
+// Obtains access to the parallel port at PortAdress and stores it in
+// session.link.Port: the simulated box when [Simulator] Enabled=1, else the
+// kernel's ppdev interface, else direct port I/O; otherwise a notice that
+// says what to do, and Demo mode. Also sets OsKind (0 on Linux) and, when
+// DebugNT is 1, shows the kernel's name and release.
+void ObtainPortAccess(Session& session);
+
+inline constexpr const char* kNoPortAccessNotice =
+    "Kein Zugriff auf die parallele Schnittstelle 0x%X !\n%s\n\n"
+    "Abhilfe:\n"
+    "- Module laden: sudo modprobe parport_pc ppdev\n"
+    "- Benutzer in die Gruppe 'lp' aufnehmen: sudo usermod -aG lp <Benutzer>\n"
+    "  (danach neu anmelden)\n"
+    "- Belegt der Druckertreiber 'lp' den Port: sudo rmmod lp\n"
+    "- Portadresse in den PREFS prüfen (siehe /proc/sys/dev/parport)\n"
+    "- Ohne Brenner: den simulierten Brenner einschalten,\n"
+    "  [Simulator] Enabled=1 in 'KORVEX.INI'\n\n"
+    "Programm geht in den Demomodus.";
+
+}  // namespace zevode

@@ -1,0 +1,130 @@
+#include "backend/SimulatedChip.h"
+
+#include <memory>
+
+#include "session/Session.h"
+#include "base/PathParts.h"
+#include "sim/ModelChip.h"
+#include "sim/ProgrammerBox.h"
+
+namespace zevode {
+
+namespace {
+
+constexpr uint32_t kVoltageStep = 100;    // mV per VppCode step
+constexpr uint32_t kSupplyStep = 50;      // mV per VccCode step
+constexpr uint32_t kVppWindow = 500;      // the erase voltage's tolerance either side
+constexpr uint32_t kOutputEnableLimit = 13500;
+constexpr uint32_t kAtmelLoadWindow = 150;
+constexpr uint32_t kWinbondLoadWindow = 200;
+constexpr uint8_t kHighVoltageCode = 120;  // above it a chip is programmed by time
+
+struct Unlock {
+  uint32_t A;
+  uint32_t B;
+};
+
+Unlock UnlockFor(int protEn) {
+  switch (protEn) {
+    case 1: return {0x555, 0x2AA};
+    case 2: return {0x1555, 0xAAA};
+    case 3: return {0x5555, 0x2AAA};
+    default: return {0, 0};
+  }
+}
+
+bool IsPageFlash(const std::string& name) {
+  return name.find("29C") != std::string::npos || name.find("29EE") != std::string::npos;
+}
+
+uint32_t PowerOfTwoAtMost(uint32_t value) {
+  uint32_t power = 1;
+  while (power * 2 <= value) power *= 2;
+  return power;
+}
+
+PinOut PinsFor(int package, uint32_t size) {
+  if (package == 24) return PinOut::kEeprom24;
+  if (package == 28) return size >= 65536 ? PinOut::kEprom28 : PinOut::kEeprom28;
+  return PinOut::kJedec32;
+}
+
+std::unique_ptr<ModelChip> MakeChip(const Session& session, const ChipModel& model) {
+  const BoxConfig& config = session.link.SimulatedBox->Config();
+  ChipOptions options;
+  options.Fault = config.Fault;
+  options.ImagePath = config.Image;
+  if (!options.ImagePath.empty() && options.ImagePath.front() != '/') {
+    options.ImagePath = SplitPath(session.settings.IniPath).DriveAndDirectory() + options.ImagePath;
+  }
+  return std::make_unique<ModelChip>(model, options);
+}
+
+}  // namespace
+
+ChipModel ChipModelFromDevice(const DeviceRecord& device) {
+  ChipModel model;
+  model.Name = device.ChipName;
+  const bool winbond = !device.ChipName.empty() && (device.ChipName.front() == 'W' || device.ChipName.front() == 'w');
+  if (device.VppCode > kHighVoltageCode) {
+    model.Family = ChipFamily::kHighVoltage;
+  } else if (IsPageFlash(device.ChipName)) {
+    model.Family = ChipFamily::kPageFlash;
+  } else {
+    model.Family = ChipFamily::kEeprom;
+  }
+  model.Package = device.Package;
+  model.Size = device.MemorySize;
+  model.Pins = PinsFor(device.Package, device.MemorySize);
+  model.PageSize = PowerOfTwoAtMost(device.Pagesize == 0 ? 1 : device.Pagesize);
+  model.WriteTime = device.Programtime;
+  model.LoadWindow = model.PageSize > 1 ? (winbond ? kWinbondLoadWindow : kAtmelLoadWindow) : 0;
+  if (model.Family == ChipFamily::kPageFlash) {
+    model.Unloaded = winbond ? UnloadedBytes::kErased : UnloadedBytes::kUndefined;
+  }
+
+  const Unlock unlock = UnlockFor(device.ProtEn);
+  model.UnlockA = unlock.A;
+  model.UnlockB = unlock.B;
+  model.CanUnprotect = device.ProtDis != 0;
+  model.FactoryProtected = model.Family == ChipFamily::kPageFlash && unlock.A != 0;
+
+  const uint32_t vpp = device.VppCode * kVoltageStep;
+  if (device.VppCode == 0) {
+    model.CommandEraseTime = device.Erasetime;
+  } else if (device.Erasetime > 0) {
+    model.EraseTime = device.Erasetime;
+    model.EraseVppMin = vpp > kVppWindow ? vpp - kVppWindow : 0;
+    model.EraseVppMax = vpp + kVppWindow;
+  }
+  model.VppLimit = vpp + kVppWindow > kOutputEnableLimit ? vpp + kVppWindow : kOutputEnableLimit;
+  if (model.Family == ChipFamily::kHighVoltage && model.Pins == PinOut::kEprom28) model.Pulse = PulseInput::kChipEnable;
+
+  const uint32_t vcc = device.VccCode * kSupplyStep;
+  model.VccMin = vcc * 9 / 10;
+  model.VccMax = vcc * 11 / 10;
+  model.VccLimit = vcc * 5 / 4;
+  return model;
+}
+
+void PrepareSimulatedChip(Session& session) {
+  ProgrammerBox* box = session.link.SimulatedBox;
+  if (box == nullptr) return;
+  const std::string& chipSetting = box->Config().Chip;
+  if (const ChipModel* named = chipSetting == "auto" ? nullptr : FindChipModel(chipSetting)) {
+    if (box->Chip() == nullptr) box->InsertChip(MakeChip(session, *named));
+    return;
+  }
+  const DeviceRecord& device = session.device;
+  const bool usable = (device.Package == 24 || device.Package == 28 || device.Package == 32) && device.MemorySize > 0;
+  if (!usable) {
+    box->RemoveChip();
+    return;
+  }
+  const ChipModel wanted = ChipModelFromDevice(device);
+  const auto* present = dynamic_cast<const ModelChip*>(box->Chip());
+  if (present != nullptr && present->Model() == wanted) return;
+  box->InsertChip(MakeChip(session, wanted));
+}
+
+}  // namespace zevode

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sim/ChipModel.h"
+
+namespace zevode {
+
+struct DeviceRecord;
+struct Session;
+
+// With the simulated box behind the port: makes the chip in its socket match
+// what the command about to run expects. Called right after the DeviceRecord
+// was loaded; does nothing on a real port.
+//  - [Simulator] Chip=<model name>: the named datasheet model is inserted
+//    when the socket is empty and then stays, whatever the selection.
+//  - Chip=auto (or a name that no model has): a chip built from the
+//    DeviceRecord. The chip in the socket stays, with its contents and its
+//    protection state, when it was built from an equal record; any other
+//    chip is replaced.
+// A newly inserted chip reads its contents from the Image file (a relative
+// path is taken from the settings directory) and writes them back whenever
+// its supply is switched off.
+void PrepareSimulatedChip(Session& session);
+
+// The chip that a device line describes: package, size, page, write and
+// erase times, protection codes, supply and programming voltage from the
+// record; the family from the record's voltages and the type name (29C and
+// 29EE are page-mode flash; Winbond's, named W..., leave unloaded sector
+// bytes 0xFF and load within 200 us).
+ChipModel ChipModelFromDevice(const DeviceRecord& device);
+
+}  // namespace zevode

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "sim/BoxConfig.h"
+
+namespace zevode {
+
+struct Session;
+
+inline constexpr const char* kSimulatorSection = "Simulator";
+inline constexpr const char* kSimulatorValueNotice =
+    "Wert in 'KORVEX.INI' nicht verständlich:\n[Simulator] %s=%s\n\nNehme Standardwert %s=%s.";
+
+// The [Simulator] section of the settings file.
+struct SimulatorSettings {
+  bool Enabled = false;  // the simulated box stands behind the port
+  BoxConfig Box;
+};
+
+// Reads [Simulator] from IniPath. A missing key takes its default silently;
+// a value that cannot be understood takes it after a notice. A relative
+// Image path is taken from the settings file's directory. Enabled holds
+// whenever the environment forces the simulator (the --simulator option).
+SimulatorSettings LoadSimulatorSettings(Session& session);
+
+}  // namespace zevode

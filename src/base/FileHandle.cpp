@@ -1,0 +1,10 @@
+#include "base/FileHandle.h"
+
+namespace zevode {
+
+bool CloseChecked(FileHandle& file) {
+  if (!file) return true;
+  return std::fclose(file.release()) == 0;
+}
+
+}  // namespace zevode

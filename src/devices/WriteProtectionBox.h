@@ -1,7 +1,0 @@
-#pragma once
-
-struct Session;
-
-// "Schreibschutz" is usable only for a chip with write protection: the item
-// value (ProtEn) of the device-list entry at DeviceIndex.
-void UpdateWriteProtectionBox(Session& session);

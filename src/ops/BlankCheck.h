@@ -1,0 +1,21 @@
+#pragma once
+
+namespace zevode {
+
+struct Session;
+
+inline constexpr const char* kBlankCheckStatus = "Leertest";
+inline constexpr const char* kBlankCheckCancelled = "Leertest abgebrochen !";
+inline constexpr const char* kChipIsBlank = "Baustein ist leer";
+
+// "Leertest": reads every byte of the chip in the socket and shows each one
+// that is not 0xFF, the value of an erased cell. Runs inside the command
+// frame, which has loaded the DeviceRecord. The outcome is told to the user
+// by notices only.
+//
+// Once an exchange has timed out, the answers are stale: the check then
+// shows no difference built from them and no "Baustein ist leer", ends at its
+// next byte and still powers down; the time-out notice is shown once.
+void BlankCheck(Session& session);
+
+}  // namespace zevode

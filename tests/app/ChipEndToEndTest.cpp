@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+
+#include "support/LinkFixture.h"
+#include "app/CommandFrame.h"
+#include "app/MainDialog.h"
+#include "devices/DeviceLibrary.h"
+#include "app/DeviceSelection.h"
+#include "ops/BlankCheck.h"
+#include "link/LinkCommandScope.h"
+#include "link/ProgrammerCommands.h"
+#include "sim/ModelChip.h"
+#include "support/ShippedData.h"
+
+namespace zevode {
+
+// The programmer commands against the simulated box with the datasheet chip
+// models: the two are written independently, so agreement here shows that
+// the address mapping, the power sequences and the chips fit together.
+
+namespace {
+
+// A telltale pattern that differs within every 256-byte page and between pages.
+uint8_t Pattern(uint32_t address) {
+  return static_cast<uint8_t>((address * 7) ^ (address >> 8) ^ (address >> 16) ^ 0x5A);
+}
+
+void ExpectPoweredDown(const ProgrammerBox& box) {
+  for (const uint8_t code : {0, 2, 4, 6, 8, 10}) EXPECT_EQ(box.Register(code), 0) << "register " << int{code};
+  EXPECT_EQ(box.VccLevel(), 0);
+  EXPECT_EQ(box.VppLevel(), 0);
+}
+
+class ShippedChipsTest : public LinkFixture {};
+
+TEST_F(ShippedChipsTest, EveryChipWithADatasheetModelReadsBackWhatTheModelHolds) {
+  dir.Write("EEP_LIST.CSV", ReadWholeFile(ShippedDataPath("EEP_LIST.CSV")));
+  ASSERT_EQ(FillManufacturerList(session), 0);
+  const std::vector<std::string> manufacturers = ui.ListTexts(ControlId::kManufacturerList);
+  int checked = 0;
+  for (size_t m = 0; m < manufacturers.size(); ++m) {
+    session.settings.ManufIndex = static_cast<int>(m);
+    ASSERT_EQ(FillDeviceList(session), 0);
+    const std::vector<std::string> chips = ui.ListTexts(ControlId::kDeviceList);
+    for (size_t d = 0; d < chips.size(); ++d) {
+      session.settings.DeviceIndex = static_cast<int>(d);
+      ASSERT_EQ(LoadSelectedDevice(session), 0);
+      const ChipModel* model = FindChipModel(session.device.ChipName);
+      if (model == nullptr) continue;
+      SCOPED_TRACE(session.device.ChipName);
+      ++checked;
+      EXPECT_EQ(session.device.Package, model->Package);
+      EXPECT_EQ(session.device.MemorySize, model->Size);
+
+      ProgrammerBox& box = PlugBox();
+      auto chip = std::make_unique<ModelChip>(*model);
+      ModelChip& inserted = *chip;
+      std::vector<uint8_t> contents(model->Size);
+      for (uint32_t a = 0; a < model->Size; ++a) contents[a] = Pattern(a);
+      inserted.SetContents(contents);
+      box.InsertChip(std::move(chip));
+
+      LinkCommandScope command(session.link);
+      EnterIdle(session);
+      PowerUp(session);
+      session.files.ChipAddress = 0;
+      InvalidateAddressCache(session);
+      StartReading(session);
+      uint32_t wrong = 0;
+      uint32_t firstWrong = 0;
+      for (uint32_t a = 0; a < model->Size; ++a) {
+        if (ReadByteAt(session, a) != contents[a] && wrong++ == 0) firstWrong = a;
+      }
+      EndReading(session);
+      PowerDown(session);
+      EXPECT_EQ(wrong, 0u) << "first at 0x" << std::hex << firstWrong;
+      EXPECT_EQ(inserted.Contents(), contents);  // reading wrote nothing
+      EXPECT_TRUE(inserted.Violations().empty());
+      EXPECT_FALSE(session.link.LinkFailed);
+      ExpectPoweredDown(box);
+    }
+  }
+  EXPECT_GE(checked, 10);
+  EXPECT_TRUE(ui.Notices().empty());
+}
+
+// "Leertest" from the button, as a user starts it: settings file, library,
+// simulated box with a chip built from the selected record.
+class BlankCheckCommandTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& simulator) {
+    dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n[Simulator]\nEnabled=1\n" + simulator);
+    dir.Write("EEP_LIST.CSV", ":Atmel;Y\nAT28C256;DIP28;0;5000;10000;20000;32768;64;3;3;Y\n");
+    dialog.OnInitDialog();
+    ui.calls.clear();
+  }
+  ProgrammerBox& Box() { return *session.link.SimulatedBox; }
+  ModelChip& Chip() { return static_cast<ModelChip&>(*Box().Chip()); }
+
+  TempDir dir;
+  ScriptedUi ui;
+  WindowSession session{ui, dir.MakeEnvironment()};
+  MainDialog dialog{session};
+};
+
+const std::string kHeader =
+    "*** AT28C256 ***\n\n*** EEPROM Leertest  ***\n\nAnzahl Bytes: 32768 (0x8000)\n\n"
+    "EEPROM in Sockel 1 einsetzen !!\nBündig am unteren Ende, Nase zeigt zum Hebel";
+
+TEST_F(BlankCheckCommandTest, FreshSimulatedChipIsBlank) {
+  Start("Chip=auto\n");
+  dialog.OnButton(ControlId::kBlankCheckButton);
+  EXPECT_EQ(ui.Notices(), (std::vector<std::string>{kHeader, "Baustein ist leer"}));
+  EXPECT_EQ(ui.CallsStartingWith("MessageBox[OKCancel]").size(), 1u);
+  EXPECT_EQ(Chip().Model().Name, "AT28C256");
+  EXPECT_TRUE(Chip().Violations().empty());
+  ExpectPoweredDown(Box());
+  EXPECT_EQ(ui.texts[ControlId::kStatusLine], "Warte auf Eingaben");
+  EXPECT_FALSE(ui.enabled[ControlId::kCancelButton]);
+  EXPECT_FALSE(ui.companionExists);
+}
+
+TEST_F(BlankCheckCommandTest, ImageWithOneWrittenByteShowsItsDifference) {
+  std::string image(32768, '\xFF');
+  image[10] = '\x7F';
+  dir.Write("chip.bin", image);
+  Start("Chip=auto\nImage=chip.bin\n");
+  dialog.OnButton(ControlId::kBlankCheckButton);
+  EXPECT_EQ(ui.Notices(), (std::vector<std::string>{
+                              kHeader, "Blank Check Fehler\nAdresse 10\nByte 0xFF\nGelesen 0x7F"}));
+  EXPECT_EQ(Chip().Contents()[10], 0x7F);
+  ExpectPoweredDown(Box());
+  // Switching the supply off wrote the contents back unchanged.
+  EXPECT_EQ(dir.Read("chip.bin"), image);
+}
+
+TEST_F(BlankCheckCommandTest, NamedModelStaysWhateverTheSelection) {
+  Start("Chip=AT28C64\n");
+  dialog.OnButton(ControlId::kBlankCheckButton);
+  // The library says 32 KB, the socket holds an 8 KB chip: its address
+  // lines repeat, and the erased chip still reads blank.
+  EXPECT_EQ(Chip().Model().Name, "AT28C64");
+  EXPECT_EQ(ui.Notices().back(), "Baustein ist leer");
+}
+
+}  // namespace
+
+}  // namespace zevode

@@ -1,0 +1,200 @@
+#include "backend/SimulatedChip.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/SocketDriver.h"
+#include "session/Session.h"
+#include "sim/ModelChip.h"
+#include "sim/ProgrammerBox.h"
+#include "support/ScriptedUi.h"
+#include "support/TempDir.h"
+
+namespace zevode {
+
+namespace {
+
+DeviceRecord Device(const char* name, int package, uint32_t size, uint32_t page, int prot, uint8_t vppCode = 0,
+                    uint32_t erase = 0) {
+  DeviceRecord device;
+  device.ChipName = name;
+  device.Package = package;
+  device.MemorySize = size;
+  device.Pagesize = page;
+  device.ProtEn = prot;
+  device.ProtDis = prot;
+  device.VccCode = 100;
+  device.VccMillivolts = 5000;
+  device.VppCode = vppCode;
+  device.VppMillivolts = vppCode * 100u;
+  device.Programtime = 10000;
+  device.Erasetime = erase;
+  return device;
+}
+
+class SimulatedChipTest : public ::testing::Test {
+ protected:
+  void UseBox(const std::string& chip, const std::string& image = "sim-chip.bin") {
+    BoxConfig config;
+    config.Chip = chip;
+    config.Image = image;
+    auto box = std::make_unique<ProgrammerBox>(config);
+    session.link.SimulatedBox = box.get();
+    session.link.Port = std::move(box);
+    session.settings.IniPath = dir.File("KORVEX.INI");
+  }
+  ModelChip* Socket() { return dynamic_cast<ModelChip*>(session.link.SimulatedBox->Chip()); }
+
+  TempDir dir;
+  ScriptedUi ui;
+  Session session{ui, dir.MakeEnvironment()};
+};
+
+TEST_F(SimulatedChipTest, AutoKeepsAChipBuiltFromAnEqualRecordAndReplacesAnyOther) {
+  UseBox("auto");
+  session.device = Device("AT28C256", 28, 32768, 64, 3);
+  PrepareSimulatedChip(session);
+  ModelChip* first = Socket();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Model().Size, 32768u);
+  first->SetProtected(true);
+
+  PrepareSimulatedChip(session);  // the same record again: the chip stays as it is
+  EXPECT_EQ(Socket(), first);
+  EXPECT_TRUE(Socket()->Protected());
+
+  session.device = Device("AT28C010", 32, 131072, 128, 3);
+  PrepareSimulatedChip(session);
+  ASSERT_NE(Socket(), nullptr);
+  EXPECT_NE(Socket(), first);
+  EXPECT_EQ(Socket()->Model().Package, 32);
+
+  session.device.Programtime = 5000;  // one value differs: another chip
+  ModelChip* second = Socket();
+  PrepareSimulatedChip(session);
+  EXPECT_NE(Socket(), second);
+
+  session.device.Package = 40;  // no package the socket takes: it stays empty
+  PrepareSimulatedChip(session);
+  EXPECT_EQ(session.link.SimulatedBox->Chip(), nullptr);
+}
+
+TEST_F(SimulatedChipTest, ANamedModelIsInsertedOnceWhateverTheSelection) {
+  UseBox("W29C020-90");
+  session.device = Device("AT28C16", 24, 2048, 1, 0);
+  PrepareSimulatedChip(session);
+  ModelChip* chip = Socket();
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(chip->Model(), *FindChipModel("W29C020"));
+  session.device = Device("AT28C256", 28, 32768, 64, 3);
+  PrepareSimulatedChip(session);
+  EXPECT_EQ(Socket(), chip);
+
+  UseBox("NoSuchChip");  // unknown: built from the record, as with auto
+  PrepareSimulatedChip(session);
+  ASSERT_NE(Socket(), nullptr);
+  EXPECT_EQ(Socket()->Model().Name, "AT28C256");
+}
+
+TEST_F(SimulatedChipTest, ARelativeImageLivesBesideTheSettingsFile) {
+  dir.Write("sim-chip.bin", std::string(4, '\x42'));
+  UseBox("auto");
+  session.device = Device("AT28C16", 24, 2048, 1, 0);
+  PrepareSimulatedChip(session);
+  ASSERT_NE(Socket(), nullptr);
+  EXPECT_EQ(Socket()->Contents()[3], 0x42);
+  EXPECT_EQ(Socket()->Contents()[4], 0xFF);
+  SocketDriver drive(*session.link.SimulatedBox, 24, 2048);
+  drive.PowerUp();
+  drive.CommandWrite(0x7FF, 0x00);
+  drive.Wait(10100);
+  drive.PowerDown();
+  const std::string saved = dir.Read("sim-chip.bin");
+  ASSERT_EQ(saved.size(), 2048u);
+  EXPECT_EQ(saved[0x7FF], '\0');
+}
+
+TEST_F(SimulatedChipTest, ChipsBuiltFromRecordsTakeTheRecordsValues) {
+  struct Case {
+    DeviceRecord device;
+    ChipFamily family;
+    PinOut pins;
+    uint32_t unlockA, loadWindow, commandErase, erase;
+    UnloadedBytes unloaded;
+    bool factoryProtected;
+  };
+  const Case cases[] = {
+      {Device("AT28C16", 24, 2048, 1, 0, 120, 10000), ChipFamily::kEeprom, PinOut::kEeprom24, 0, 0, 0, 10000,
+       UnloadedBytes::kKept, false},
+      {Device("M28C16", 24, 2048, 64, 1), ChipFamily::kEeprom, PinOut::kEeprom24, 0x555, 150, 0, 0,
+       UnloadedBytes::kKept, false},
+      {Device("AT28C64B", 28, 8192, 64, 2), ChipFamily::kEeprom, PinOut::kEeprom28, 0x1555, 150, 0, 0,
+       UnloadedBytes::kKept, false},
+      {Device("AT29C010A", 32, 131072, 128, 3, 0, 20000), ChipFamily::kPageFlash, PinOut::kJedec32, 0x5555, 150,
+       20000, 0, UnloadedBytes::kUndefined, true},
+      {Device("W29C020", 32, 262144, 128, 3, 0, 50000), ChipFamily::kPageFlash, PinOut::kJedec32, 0x5555, 200,
+       50000, 0, UnloadedBytes::kErased, true},
+      {Device("W27C512", 28, 65536, 1, 0, 140, 100000), ChipFamily::kHighVoltage, PinOut::kEprom28, 0, 0, 0,
+       100000, UnloadedBytes::kKept, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device.ChipName);
+    const ChipModel model = ChipModelFromDevice(c.device);
+    EXPECT_EQ(model.Family, c.family);
+    EXPECT_EQ(model.Pins, c.pins);
+    EXPECT_EQ(model.Size, c.device.MemorySize);
+    EXPECT_EQ(model.PageSize, c.device.Pagesize);
+    EXPECT_EQ(model.UnlockA, c.unlockA);
+    EXPECT_EQ(model.LoadWindow, c.loadWindow);
+    EXPECT_EQ(model.CommandEraseTime, c.commandErase);
+    EXPECT_EQ(model.EraseTime, c.erase);
+    EXPECT_EQ(model.Unloaded, c.unloaded);
+    EXPECT_EQ(model.FactoryProtected, c.factoryProtected);
+    EXPECT_EQ(model.VccMin, 4500u);
+    EXPECT_EQ(model.VccMax, 5500u);
+  }
+}
+
+// A 32-pin high-voltage chip from a record: /PGM on the write-enable line,
+// erased with 14 V, programmed in the fixed time that follows each pulse.
+TEST_F(SimulatedChipTest, AutoHighVoltageChipFollowsTheProgrammersSequences) {
+  UseBox("auto");
+  session.device = Device("W27C010", 32, 131072, 1, 0, 140, 100000);
+  session.device.Programtime = 100;
+  PrepareSimulatedChip(session);
+  ModelChip* chip = Socket();
+  ASSERT_NE(chip, nullptr);
+  chip->SetContents(std::vector<uint8_t>(131072, 0xCC));
+  SocketDriver drive(*session.link.SimulatedBox, 32, 131072);
+  drive.PowerUpWithVpp(140);
+  drive.ChipEnable(true);
+  drive.WriteEnable(true);
+  drive.Wait(100000);
+  drive.WriteEnable(false);
+  drive.ChipEnable(false);
+  drive.VppSwitch(false);
+  drive.PowerDown();
+  EXPECT_EQ(chip->Contents(), std::vector<uint8_t>(131072, 0xFF));
+
+  drive.PowerUp();
+  drive.ChipEnable(true);
+  drive.PageByte(0x12345, 0x5A);
+  EXPECT_EQ(drive.ReadAt(0x12345), 0xFF);  // no polling: the old byte until the time is up
+  drive.ChipEnable(true);
+  drive.Wait(100);
+  drive.PageByte(0x12346, 0xA5);
+  drive.PageByte(0x12347, 0x0F);  // cuts the byte before it short
+  drive.Wait(100);
+  drive.ChipEnable(false);
+  EXPECT_EQ(drive.ReadAt(0x12345), 0x5A);
+  EXPECT_EQ(drive.ReadAt(0x12346), 0xFF);
+  EXPECT_EQ(drive.ReadAt(0x12347), 0x0F);
+  drive.PowerDown();
+  EXPECT_TRUE(chip->Violations().empty());
+}
+
+}  // namespace
+
+}  // namespace zevode
