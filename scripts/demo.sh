@@ -11,6 +11,7 @@ cmake --preset demo >/dev/null
 echo "Building ZEVode (a few minutes the first time) ..."
 # Ninja's step lines shrink to a few percent marks; warnings and errors pass.
 cmake --build --preset demo -j2 | awk '
+  BEGIN { mark = 25 }
   /^\[[0-9]+\/[0-9]+\] / {
     split(substr($1, 2, length($1) - 2), step, "/")
     percent = int(step[1] * 100 / step[2])
