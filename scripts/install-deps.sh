@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libgl-dev fonts-dejavu-core
-  srecord binutils
+  srecord binutils clang-tidy
   desktop-file-utils man-db
 )
 missing=()

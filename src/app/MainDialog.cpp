@@ -6,6 +6,7 @@
 #include "app/CompanionWindow.h"
 #include "app/PreferencesDialog.h"
 #include "app/StartupDetection.h"
+#include "app/VerifyCommand.h"
 #include "session/Notices.h"
 #include "app/WindowSession.h"
 #include "app/DeviceSelection.h"
@@ -100,6 +101,9 @@ void MainDialog::OnButton(ControlId id) {
       break;
     case ControlId::kCancelButton:
       session_.CancelRequested = 1;
+      break;
+    case ControlId::kVerifyButton:
+      VerifyCommand(session_);
       break;
     default:
       break;

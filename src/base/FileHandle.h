@@ -10,7 +10,8 @@ namespace zevode {
 // full disk, a lost network share) until the close, and the destructor has
 // no way to say so.
 struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+  // Only streams that were read, or whose write already failed, end here.
+  void operator()(std::FILE* file) const { (void)std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 

@@ -22,7 +22,7 @@ std::string Formatted(const char* format, ...) {
     return std::string(small, static_cast<size_t>(length));
   }
   std::string text(static_cast<size_t>(length) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, copy);
+  (void)std::vsnprintf(text.data(), text.size(), format, copy);  // measured above
   va_end(copy);
   text.resize(static_cast<size_t>(length));
   return text;

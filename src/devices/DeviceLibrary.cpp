@@ -249,7 +249,7 @@ bool DeviceLibrary::ReadLine(LibraryLine& line) {
       if (next == '\n') {
         c = '\n';
       } else if (next != EOF) {
-        std::ungetc(next, file);
+        (void)std::ungetc(next, file);  // one character back always fits
       }
     }
     line.Text.push_back(static_cast<char>(c));

@@ -177,7 +177,7 @@ bool ChecksumFails(Session& session, uint32_t inFile, uint32_t computed) {
 uint32_t TakeDataBytes(FileState& files, const char* text, uint32_t count) {
   uint32_t sum = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t value = ParseHexByte(text + 2 * i);
+    const uint8_t value = ParseHexByte(text + 2 * size_t{i});
     files.BlockBuffer[files.BlockFill++] = value;
     sum += value;
   }
@@ -187,7 +187,7 @@ uint32_t TakeDataBytes(FileState& files, const char* text, uint32_t count) {
 
 uint32_t SumDataBytes(const char* text, uint32_t count) {
   uint32_t sum = 0;
-  for (uint32_t i = 0; i < count; ++i) sum += ParseHexByte(text + 2 * i);
+  for (uint32_t i = 0; i < count; ++i) sum += ParseHexByte(text + 2 * size_t{i});
   return sum;
 }
 

@@ -13,25 +13,33 @@
 #include "platform/StartOptions.h"
 #include "platform/VersionText.h"
 
+namespace {
+
+// Text for the terminal. A terminal that cannot take it changes nothing: it
+// is the window that the user watches.
+void Say(std::FILE* stream, const std::string& text) { (void)std::fputs(text.c_str(), stream); }
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   using namespace zevode;
   CloseOnSignal::HoldBackSignals();  // before Qt starts any thread
 
   const StartOptions options = ParseStartOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.Error.empty()) {
-    std::fprintf(stderr, "zevode: %s\n\n%s", options.Error.c_str(), kUsageText);
+    Say(stderr, "zevode: " + options.Error + "\n\n" + kUsageText);
     return 2;
   }
   if (options.Help) {
-    std::fputs(kUsageText, stdout);
+    Say(stdout, kUsageText);
     return 0;
   }
   if (options.Version) {
-    std::printf("%s\n", WindowTitle(FileVersionString()).c_str());
+    Say(stdout, WindowTitle(FileVersionString()) + "\n");
     return 0;
   }
   const WorkDirectoryResult work = EnterWorkDirectory(options);
-  if (!work.Notice.empty()) std::fprintf(stderr, "zevode: %s\n", work.Notice.c_str());
+  if (!work.Notice.empty()) Say(stderr, "zevode: " + work.Notice + "\n");
   if (!work.Entered) return 2;
 
   Environment environment = EnvironmentOfThisProcess();

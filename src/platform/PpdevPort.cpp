@@ -85,7 +85,7 @@ PpdevResult ClaimedDevice(const PpdevPort::Where& where, uint16_t base, int& fd)
     return error == EINTR ? PpdevResult::kBusy : PpdevResult::kFailed;
   }
   int forward = 0;
-  ::ioctl(opened, PPDATADIR, &forward);
+  (void)::ioctl(opened, PPDATADIR, &forward);  // forward is also the port's default
   fd = opened;
   return PpdevResult::kOpened;
 }
@@ -108,7 +108,7 @@ PpdevPort::PpdevPort(Where where, int fd, uint16_t base) : where_(std::move(wher
 
 PpdevPort::~PpdevPort() {
   if (fd_ < 0) return;
-  ::ioctl(fd_, PPRELEASE);
+  (void)::ioctl(fd_, PPRELEASE);  // the close releases the port as well
   ::close(fd_);
 }
 
@@ -122,7 +122,7 @@ bool PpdevPort::Serve(uint16_t port) {
     return false;
   }
   if (fd_ >= 0) {
-    ::ioctl(fd_, PPRELEASE);
+    (void)::ioctl(fd_, PPRELEASE);  // the close releases the port as well
     ::close(fd_);
   }
   fd_ = fd;
@@ -133,33 +133,19 @@ bool PpdevPort::Serve(uint16_t port) {
 uint8_t PpdevPort::In(uint16_t port) {
   if (!Serve(port)) return kEmptyBus;
   unsigned char value = kEmptyBus;
-  switch (port - base_) {
-    case 0:
-      ::ioctl(fd_, PPRDATA, &value);
-      break;
-    case 1:
-      ::ioctl(fd_, PPRSTATUS, &value);
-      break;
-    default:
-      ::ioctl(fd_, PPRCONTROL, &value);
-      break;
-  }
+  const unsigned long request = port == base_ ? PPRDATA : port == base_ + 1 ? PPRSTATUS : PPRCONTROL;
+  // A refused read reads as the empty bus, as an absent port does.
+  if (::ioctl(fd_, request, &value) != 0) return kEmptyBus;
   return value;
 }
 
 void PpdevPort::Out(uint16_t port, uint8_t value) {
   if (!Serve(port)) return;
   unsigned char byte = value;
-  switch (port - base_) {
-    case 0:
-      ::ioctl(fd_, PPWDATA, &byte);
-      break;
-    case 1:
-      break;  // the status register cannot be written
-    default:
-      ::ioctl(fd_, PPWCONTROL, &byte);
-      break;
-  }
+  // The status register cannot be written. A refused write is lost, as on a
+  // port without a device; the missing answer then times out.
+  if (port == base_) (void)::ioctl(fd_, PPWDATA, &byte);
+  if (port == base_ + 2) (void)::ioctl(fd_, PPWCONTROL, &byte);
 }
 
 }  // namespace zevode

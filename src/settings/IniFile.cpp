@@ -87,7 +87,7 @@ bool IniFile::Save(const std::string& path) const {
     const bool written = std::fwrite(text_.data(), 1, text_.size(), out) == text_.size();
     const bool closed = std::fclose(out) == 0;
     if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
+    (void)std::remove(temporary.c_str());  // a leftover neighbour is harmless
   }
   // The directory may refuse new files while the file itself is writable.
   std::FILE* out = std::fopen(path.c_str(), "wb");

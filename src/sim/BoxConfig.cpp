@@ -111,7 +111,7 @@ std::string FaultText(const FaultSetting& fault) {
       return "slow-ack=" + std::to_string(fault.Count);
     case BoxFault::kStuckBit: {
       char text[40];
-      std::snprintf(text, sizeof text, "stuck-bit=%X:%X", fault.Address, static_cast<unsigned>(fault.Mask));
+      (void)std::snprintf(text, sizeof text, "stuck-bit=%X:%X", fault.Address, static_cast<unsigned>(fault.Mask));
       return text;
     }
     case BoxFault::kNone:

@@ -243,14 +243,12 @@ ModelChip::Command ModelChip::MatchCommands() const {
   const bool sdp = model_.UnlockA != 0;
   for (size_t i = 0; i < commandCount_; ++i) {
     const Write& held = commands_[i];
-    if (i < 2) {
+    if (i != 2 && i < 5) {
       if (held.Address != lead[i].Address || held.Data != lead[i].Data) return Command::kNone;
     } else if (i == 2) {
       if (held.Address != a) return Command::kNone;
       if (held.Data == 0xA0 && sdp) return Command::kEnable;
       if (held.Data != 0x80) return Command::kNone;
-    } else if (i < 5) {
-      if (held.Address != lead[i].Address || held.Data != lead[i].Data) return Command::kNone;
     } else {
       if (held.Address != a) return Command::kNone;
       if (held.Data == 0x20 && sdp && model_.CanUnprotect) return Command::kDisable;

@@ -1,0 +1,89 @@
+// A 512 KB binary verify through the simulated box at Speed=fast: port
+// exchanges per compared byte (the read sequence needs 3) and CPU time.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/FileHandle.h"
+#include "base/StatusCode.h"
+#include "files/QuietFeedback.h"
+#include "ops/VerifyAgainstFile.h"
+#include "session/Session.h"
+#include "sim/ModelChip.h"
+#include "sim/ProgrammerBox.h"
+
+namespace zevode {
+
+namespace {
+
+constexpr uint32_t kChipSize = 524288;
+
+uint8_t Pattern(uint32_t address) {
+  return static_cast<uint8_t>((address * 7) ^ (address >> 8) ^ (address >> 16) ^ 0x5A);
+}
+
+void BM_VerifyBinary512K(benchmark::State& state) {
+  std::string directory = "/tmp/zevode-bench-XXXXXX";
+  if (::mkdtemp(directory.data()) == nullptr) std::abort();
+
+  QuietFeedback ui;
+  Session session(ui);
+  Settings& settings = session.settings;
+  settings.SetPortAdress(0x378);
+  settings.TimeOut = 1000000;
+  settings.TimeBaseKorr = 85;
+  settings.MessageBeap = 0;
+  settings.LastFilePath = directory + "/rom.bin";
+  DeviceRecord& device = session.device;
+  device.ChipName = "AT28C040";
+  device.Package = 32;
+  device.MemorySize = kChipSize;
+  device.VccCode = 100;
+
+  std::vector<uint8_t> contents(kChipSize);
+  for (uint32_t a = 0; a < kChipSize; ++a) contents[a] = Pattern(a);
+  {
+    FileHandle file(std::fopen(settings.LastFilePath.c_str(), "wb"));
+    std::fwrite(contents.data(), 1, contents.size(), file.get());
+  }
+
+  BoxConfig config;
+  config.Speed = BoxSpeed::kFast;
+  config.KeepTrace = false;  // half a million trace entries would measure the allocator
+  auto box = std::make_unique<ProgrammerBox>(config);
+  ProgrammerBox& observed = *box;
+  auto chip = std::make_unique<ModelChip>(*FindChipModel("AT28C040"));
+  chip->SetContents(contents);
+  observed.InsertChip(std::move(chip));
+  session.link.SimulatedBox = box.get();
+  session.link.Port = std::move(box);
+
+  uint64_t exchanges = 0;
+  uint64_t bytes = 0;
+  for (auto _ : state) {
+    const uint64_t before = observed.Exchanges();
+    if (VerifyAgainstFile(session, false) != kOk) state.SkipWithError("verify failed");
+    exchanges += observed.Exchanges() - before;
+    bytes += kChipSize;
+  }
+  state.counters["exchanges/byte"] = static_cast<double>(exchanges) / static_cast<double>(bytes);
+  state.counters["ns/byte"] = benchmark::Counter(static_cast<double>(bytes),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  std::filesystem::remove_all(directory);
+}
+
+}  // namespace
+
+BENCHMARK(BM_VerifyBinary512K)->Unit(benchmark::kMillisecond);
+
+}  // namespace zevode
+
+BENCHMARK_MAIN();

@@ -1,0 +1,218 @@
+#include "ops/VerifyAgainstFile.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/Format.h"
+#include "files/DataFile.h"
+#include "files/FileErrors.h"
+#include "files/HexFormat.h"
+#include "files/HexReader.h"
+#include "files/SourceSize.h"
+#include "link/Exchange.h"
+#include "link/LinkCommandScope.h"
+#include "link/ProgrammerCommands.h"
+#include "session/Notices.h"
+#include "session/Progress.h"
+#include "session/Session.h"
+
+namespace zevode {
+
+namespace {
+
+// The data register is set to all ones before reading, so that only the
+// chip drives the data lines.
+constexpr uint8_t kReleasedDataLines = 0xFF;
+
+struct VerifyLabel {
+  HexFormat Format;
+  const char* Label;
+};
+
+// The header box names the format in its own words; programming uses others.
+constexpr std::array kVerifyLabels = {
+    VerifyLabel{HexFormat::Binary, "(BIN)"},
+    VerifyLabel{HexFormat::Intel8, "(Intel 8 Hex)"},
+    VerifyLabel{HexFormat::Intel32, "(Intel 32 Hex)"},
+    VerifyLabel{HexFormat::IntelMCS86, "(Intel MCS86 Hex)"},
+    VerifyLabel{HexFormat::MotorolaS1, "(Motorola S1 Exorciser Hex)"},
+    VerifyLabel{HexFormat::MotorolaS2, "(Motorola S2 Exormax Hex)"},
+    VerifyLabel{HexFormat::MotorolaS3, "(Motorola S3 32Bit Hex)"},
+    VerifyLabel{HexFormat::MosTechnology, "(MOS Technology Hex)"},
+    VerifyLabel{HexFormat::Tektronix, "(Tektronix Hex)"},
+};
+
+const char* LabelOf(HexFormat format) {
+  for (const VerifyLabel& entry : kVerifyLabels) {
+    if (entry.Format == format) return entry.Label;
+  }
+  return "";
+}
+
+std::string HeaderText(const Session& session, HexFormat format) {
+  const FileState& files = session.files;
+  const auto count = static_cast<unsigned long>(files.ByteCount);
+  const auto highest = static_cast<unsigned long>(files.HighestAddress);
+  return "*** " + session.device.ChipName + " ***\n\n" + "*** EEPROM prüfen " + LabelOf(format) + " ***\n\n" +
+         Formatted("Anzahl Bytes: %lu (0x%lX)\n\n", count, count) +
+         Formatted("Höchste Adresse: %lu (0x%lX)\n\n", highest, highest) +
+         "EEPROM in Sockel 1 einsetzen !!\nBündig am unteren Ende, Nase zeigt zum Hebel";
+}
+
+std::string DifferenceText(const FileState& files, uint8_t expected, uint8_t read) {
+  return Formatted("Verifyfehler an Adresse 0x%08lX\nHEX-Zeile %08lu\nByte 0x%02X\nGelesen 0x%02X",
+                   static_cast<unsigned long>(files.ChipAddress), static_cast<unsigned long>(files.LineNumber),
+                   expected, read);
+}
+
+// Idle, the header box when asked for, "Abbrechen" usable, the status line,
+// power up. The result when the run ends before comparing; none when it goes on.
+std::optional<StatusCode> StartComparing(Session& session, HexFormat format, bool showHeader) {
+  EnterIdle(session);
+  // A programmer that did not answer while going idle has been reported; the
+  // header would only ask for a chip that cannot be read.
+  if (session.link.LinkFailed) return kTimeOut;
+  if (showHeader && MessageBoxBeep(session, HeaderText(session, format), Buttons::kOkCancel) == Answer::kCancel) {
+    return kOk;
+  }
+  session.feedback.AllowCancel(true);
+  SetStatus(session, kVerifyStatus);
+  PowerUp(session);
+  return std::nullopt;
+}
+
+// Powers down and clears the bar. A dead link turns any outcome into
+// kTimeOut: what was compared after it came from stale answers.
+StatusCode StopComparing(Session& session, StatusCode result) {
+  PowerDown(session);
+  SetProgressPosition(session, 0);
+  return session.link.LinkFailed ? kTimeOut : result;
+}
+
+StatusCode VerifyBinary(Session& session, uint32_t start, bool showHeader) {
+  FileState& files = session.files;
+  SetProgressRange(session, files.ByteCount);
+  if (const std::optional<StatusCode> early = StartComparing(session, HexFormat::Binary, showHeader)) return *early;
+
+  // A binary file has no lines: the box shows 0 there, never the number that
+  // an earlier HEX run left. The address is also the byte's offset in the file.
+  files.LineNumber = 0;
+  files.ChipAddress = start;
+  constexpr uint32_t kBlock = FileState::kBlockSize;
+  int64_t blocks = files.ByteCount / kBlock + (files.ByteCount % kBlock != 0 ? 1 : 0);
+  StatusCode result = kOk;
+  do {
+    result = ReadBlock(session, kBlock);
+    if (result == kOk) result = CompareBlock(session, files.ChipAddress, files.BlockFill);
+    if (result == kOk) {
+      --blocks;
+      if (files.BlockFill != kBlock) blocks = 0;
+    }
+  } while (blocks > 0 && result == kOk);
+
+  result = StopComparing(session, result);
+  if (result == kOk) MessageBoxBeep(session, kVerifyClean);
+  return result;
+}
+
+StatusCode VerifyHex(Session& session, HexFormat format, bool showHeader) {
+  FileState& files = session.files;
+  SetProgressRange(session, files.ByteCount);
+  if (const std::optional<StatusCode> early = StartComparing(session, format, showHeader)) return *early;
+
+  files.ChipAddress = 0;
+  StartHexPass(session);
+  bool beyondChip = false;
+  StatusCode result = kOk;
+  do {
+    result = ReadHexRecord(session, format);
+    if (result != kOk) continue;
+    // The counting pass found the file within the chip; a file rewritten
+    // since then must not have its records compared at wrapped addresses.
+    if (files.HighestAddress >= session.device.MemorySize) {
+      beyondChip = true;
+      result = kFileError;
+      break;
+    }
+    result = CompareBlock(session, files.ChipAddress, files.BlockFill);
+  } while (result == kOk || result == kRecordWithoutData);
+
+  result = StopComparing(session, result);
+  switch (result) {
+    case kEndOfHexData:
+      MessageBoxBeep(session, kVerifyClean);
+      return kOk;
+    case kFileError:
+      MessageBoxBeep(session, beyondChip ? kTooMuchDataMessage : kHexReadFailedMessage);
+      return kFileError;
+    default:
+      return result;
+  }
+}
+
+}  // namespace
+
+StatusCode CompareBlock(Session& session, uint32_t start, uint32_t count) {
+  FileState& files = session.files;
+  files.ChipAddress = start;
+  StartReading(session);
+  ExchangeByte(session, kCodeData, kReleasedDataLines);
+  InvalidateAddressCache(session);
+
+  std::optional<Answer> answer;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (session.link.LinkFailed) break;
+    SetChipAddress(session);
+    const uint8_t read = ReadDataByte(session);
+    if (session.link.LinkFailed) break;  // the value is what an earlier answer left
+    if (read != files.BlockBuffer[i]) {
+      answer = MessageBoxBeep(session, DifferenceText(files, files.BlockBuffer[i], read), Buttons::kRetryCancel);
+    }
+    ++files.ChipAddress;
+    ProgressStep(session);
+    if (answer == Answer::kCancel || session.CancelRequested != 0) break;
+  }
+  EndReading(session);
+
+  if (session.link.LinkFailed) return kTimeOut;
+  if (answer) return kVerifyDiffers;
+  if (session.CancelRequested != 0) {
+    MessageBoxBeep(session, kVerifyCancelled);
+    return kVerifyDiffers;
+  }
+  return kOk;
+}
+
+StatusCode VerifyAgainstFile(Session& session, bool showHeader) {
+  LinkCommandScope command(session.link);
+  // A link that died earlier in this command (the programming before) has
+  // been reported and its power-down attempted; nothing read now could be trusted.
+  if (session.link.LinkFailed) return kTimeOut;
+
+  const HexFormat format = DetectFormat(session);
+  if (format == kNoFormat) return kFileError;
+  FileState& files = session.files;
+  files.InputFile = OpenStream(session.settings.LastFilePath, format == HexFormat::Binary ? "rb" : "r");
+  if (!files.InputFile) {
+    const int error = errno;
+    ShowDataFileError(session, error);
+    return kFileError;
+  }
+
+  StatusCode result = kFileError;
+  if (format == HexFormat::Binary) {
+    if (MeasureBinaryFile(session) == kOk) result = VerifyBinary(session, 0, showHeader);
+  } else if (CheckHexSize(session) == kOk) {
+    result = VerifyHex(session, format, showHeader);
+  }
+  files.InputFile.reset();
+  // Every way out leaves the programmer switched off. On a dead link the
+  // attempt has been made; another would only wait out one time-out per exchange.
+  if (!session.link.LinkFailed) PowerDown(session);
+  return result;
+}
+
+}  // namespace zevode

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/StatusCode.h"
+
+namespace zevode {
+
+struct Session;
+
+inline constexpr const char* kVerifyStatus = "Prüfe Bausteininhalt";
+inline constexpr const char* kVerifyClean = "Keine Fehler beim Prüfen !";
+inline constexpr const char* kVerifyCancelled = "Prüfen abgebrochen";
+
+// Compares the chip in the socket with the current data file (LastFilePath)
+// and shows every byte that differs. The format comes from the content: a
+// binary file is compared from chip address 0, block by block; a HEX file
+// record by record at each record's own address, straight from the file, so
+// cells that no record covers are not compared. Runs inside the command
+// frame, which has loaded the DeviceRecord.
+//
+// showHeader: true for "Prüfen", which asks first; false for the verify
+// that follows a successful "Brennen".
+//
+// kOk when file and chip agree or the header box was cancelled; kFileError
+// when the file is not usable; kVerifyDiffers when a byte differed or
+// "Abbrechen" stopped the run; kTimeOut when the programmer stopped
+// answering (then nothing built from its stale answers is shown, and never
+// the success notice). The programmer is left powered down.
+StatusCode VerifyAgainstFile(Session& session, bool showHeader);
+
+// Compares count chip bytes from chip address start with the first count
+// bytes of BlockBuffer: each difference in a Retry/Cancel box; Retry goes on
+// with the next byte, Cancel stops at once. kOk, kVerifyDiffers (after a
+// difference, or after "Prüfen abgebrochen") or kTimeOut. The socket must be
+// powered.
+StatusCode CompareBlock(Session& session, uint32_t start, uint32_t count);
+
+}  // namespace zevode
