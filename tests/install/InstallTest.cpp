@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -163,7 +164,7 @@ class DesktopStartTest : public ::testing::Test {
     EXPECT_FALSE(words.empty());
     if (words.empty()) return -1;
     words[0] = prefix.File("bin/" + words[0]);
-    const std::vector<std::string> environment = {
+    std::vector<std::string> environment = {
         "HOME=" + root.File("home"),
         "XDG_DATA_HOME=" + root.File("data"),
         "XDG_RUNTIME_DIR=" + root.File("run"),
@@ -173,6 +174,10 @@ class DesktopStartTest : public ::testing::Test {
         "LANG=C.UTF-8",
         "QT_QPA_PLATFORM=offscreen",
     };
+    // A sanitizer build keeps its settings in the program it starts.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    }
     const pid_t child = ::fork();
     if (child == 0) {
       if (::chdir(root.File("cwd").c_str()) != 0) ::_exit(120);
