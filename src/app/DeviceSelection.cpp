@@ -1,5 +1,6 @@
 #include "app/DeviceSelection.h"
 
+#include "base/DisplayText.h"
 #include "base/Format.h"
 #include "session/Notices.h"
 #include "app/WindowSession.h"
@@ -33,7 +34,7 @@ StatusCode FillManufacturerList(WindowSession& session) {
   if (library.Open() == kOk) {
     std::string name;
     while (library.NextManufacturer(name) == kOk) {
-      ui.AddListItem(ControlId::kManufacturerList, name, 0);
+      ui.AddListItem(ControlId::kManufacturerList, DisplayText(name), 0);
       ++count;
     }
     if (settings.ManufIndex > count - 1) settings.ManufIndex = 0;
@@ -56,7 +57,7 @@ StatusCode FillDeviceList(WindowSession& session) {
     library.SeekManufacturer(settings.ManufIndex);
     for (StatusCode result = library.NextDevice(); result != kNoFurtherEntry; result = library.NextDevice()) {
       if (result != kOk) continue;  // too few fields, or refused with its message
-      ui.AddListItem(ControlId::kDeviceList, session.device.ChipName, session.device.ProtEn);
+      ui.AddListItem(ControlId::kDeviceList, DisplayText(session.device.ChipName), session.device.ProtEn);
       ++count;
     }
     // DeviceIndex survives a change of manufacturer when the new list is
@@ -85,15 +86,15 @@ void DeviceSelected(WindowSession& session, int position) {
 void ShowDeviceData(WindowSession& session) {
   if (LoadSelectedDevice(session) != kOk) return;
   const DeviceRecord& d = session.device;
-  MessageBoxBeep(session,
-                 Formatted("*** %s ***\n\nPackage: DIP%d\nVccCode: 0x%02X => %ld mV\nVppCode: 0x%02X => %ld mV\n"
-                           "Programtime: %ld us\nErasetime: %ld us\nMemorySize: %ld (0x%lX) Byte\n"
-                           "Pagesize: %ld (0x%lX) Byte\nProtection: %d, %d\n",
-                           d.ChipName.c_str(), d.Package, d.VccCode, static_cast<long>(d.VccMillivolts), d.VppCode,
-                           static_cast<long>(d.VppMillivolts), static_cast<long>(d.Programtime),
-                           static_cast<long>(d.Erasetime), static_cast<long>(d.MemorySize),
-                           static_cast<unsigned long>(d.MemorySize), static_cast<long>(d.Pagesize),
-                           static_cast<unsigned long>(d.Pagesize), d.ProtEn, d.ProtDis));
+  MessageBoxBeep(
+      session,
+      Formatted("*** %s ***\n\nPackage: DIP%d\nVccCode: 0x%02X => %ld mV\nVppCode: 0x%02X => %ld mV\n"
+                "Programtime: %ld us\nErasetime: %ld us\nMemorySize: %ld (0x%lX) Byte\n"
+                "Pagesize: %ld (0x%lX) Byte\nProtection: %d, %d\n",
+                DisplayText(d.ChipName).c_str(), d.Package, d.VccCode, static_cast<long>(d.VccMillivolts), d.VppCode,
+                static_cast<long>(d.VppMillivolts), static_cast<long>(d.Programtime), static_cast<long>(d.Erasetime),
+                static_cast<long>(d.MemorySize), static_cast<unsigned long>(d.MemorySize),
+                static_cast<long>(d.Pagesize), static_cast<unsigned long>(d.Pagesize), d.ProtEn, d.ProtDis));
 }
 
 }  // namespace zevode

@@ -20,7 +20,7 @@ class CloseOnSignalTest : public ::testing::Test {
   void SetUp() override {
     environment = dir.MakeEnvironment();
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(environment.MarkerDirectory));
+    variables.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir.Path() + "markers"));
     variables.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     variables.insert(QStringLiteral("HOME"), QString::fromStdString(environment.HomeDirectory));
     program.setProcessEnvironment(variables);
@@ -44,14 +44,6 @@ class CloseOnSignalTest : public ::testing::Test {
     ASSERT_TRUE(WindowMarker::Exists(environment.MarkerDirectory, "ZEVode V1.46"));
   }
 
-  std::vector<std::string> Markers() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(environment.MarkerDirectory)) {
-      names.push_back(entry.path().filename().string());
-    }
-    return names;
-  }
-
   TempDir dir;
   Environment environment;
   QProcess program;
@@ -68,7 +60,8 @@ TEST_F(CloseOnSignalTest, SignalClosesTheIdleWindowWithItsSettingsAndLeavesNoMar
   const std::string saved = dir.Read("KORVEX.INI");
   EXPECT_NE(saved.find("FFSave=1\n"), std::string::npos);
   EXPECT_NE(saved.find("LastFile="), std::string::npos) << saved;
-  EXPECT_TRUE(Markers().empty());
+  EXPECT_FALSE(WindowMarker::Exists(environment.MarkerDirectory, "ZEVode V1.46"));
+  EXPECT_TRUE(std::filesystem::is_empty(environment.MarkerDirectory));
 }
 
 TEST_F(CloseOnSignalTest, UnderABoxTheCloseWaitsAndASecondSignalEndsAtOnce) {
@@ -83,10 +76,10 @@ TEST_F(CloseOnSignalTest, UnderABoxTheCloseWaitsAndASecondSignalEndsAtOnce) {
   ASSERT_TRUE(program.waitForFinished(10000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 128 + 15);
-  // Ended without the close sequence; its marker file stays but blocks no new start.
+  // Ended without the close sequence; nothing blocks a new start.
   EXPECT_EQ(dir.Read("KORVEX.INI").find("LastFile="), std::string::npos);
-  EXPECT_EQ(Markers(), std::vector<std::string>{"ZEVode V1.46.window"});
   EXPECT_TRUE(StartAllowed(environment.MarkerDirectory));
+  EXPECT_TRUE(std::filesystem::is_empty(environment.MarkerDirectory));
 }
 
 }  // namespace

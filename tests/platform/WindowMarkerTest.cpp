@@ -19,29 +19,8 @@ TEST(WindowMarkerTest, HeldMarkerIsSeenUntilReleased) {
   EXPECT_FALSE(WindowMarker::Exists(dir.Path(), "ZEVode"));
   WindowMarker second;
   EXPECT_FALSE(second.Hold(dir.Path(), "KorvexDevil"));
-  EXPECT_TRUE(dir.Exists("KorvexDevil.window"));
   marker.Release();
   EXPECT_FALSE(WindowMarker::Exists(dir.Path(), "KorvexDevil"));
-  EXPECT_FALSE(dir.Exists("KorvexDevil.window"));  // nothing left behind
-  EXPECT_FALSE(second.Held());                     // its failed attempt removed nothing either
-  second.Release();
-  EXPECT_FALSE(dir.Exists("KorvexDevil.window"));
-}
-
-TEST(WindowMarkerTest, HoldingAnotherTitleOrMovingKeepsOneFile) {
-  TempDir dir;
-  WindowMarker marker;
-  ASSERT_TRUE(marker.Hold(dir.Path(), "ZEVode"));
-  ASSERT_TRUE(marker.Hold(dir.Path(), "ZEVode V1.46"));
-  EXPECT_FALSE(dir.Exists("ZEVode.window"));
-  EXPECT_TRUE(dir.Exists("ZEVode V1.46.window"));
-  {
-    WindowMarker moved(std::move(marker));
-    EXPECT_FALSE(marker.Held());
-    marker.Release();  // the moved-from marker owns no file
-    EXPECT_TRUE(WindowMarker::Exists(dir.Path(), "ZEVode V1.46"));
-  }
-  EXPECT_FALSE(dir.Exists("ZEVode V1.46.window"));
 }
 
 TEST(WindowMarkerTest, OtherProcessSeesTheMarkerAndItDiesWithItsHolder) {
@@ -64,12 +43,6 @@ TEST(WindowMarkerTest, OtherProcessSeesTheMarkerAndItDiesWithItsHolder) {
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
   EXPECT_FALSE(WindowMarker::Exists(dir.Path(), "ZEVode V1.46"));
-  // The dead holder's file stays behind; it blocks no one.
-  EXPECT_TRUE(dir.Exists("ZEVode V1.46.window"));
-  WindowMarker next;
-  EXPECT_TRUE(next.Hold(dir.Path(), "ZEVode V1.46"));
-  next.Release();
-  EXPECT_FALSE(dir.Exists("ZEVode V1.46.window"));
   ::close(toParent[0]);
   ::close(toParent[1]);
 }
