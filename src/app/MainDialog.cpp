@@ -6,6 +6,7 @@
 #include "base/DisplayText.h"
 #include "app/CompanionWindow.h"
 #include "app/PreferencesDialog.h"
+#include "app/ProgramCommand.h"
 #include "app/ReadCommand.h"
 #include "app/StartupDetection.h"
 #include "app/VerifyCommand.h"
@@ -91,6 +92,9 @@ void MainDialog::OnButton(ControlId id) {
   switch (id) {
     case ControlId::kBlankCheckButton:
       RunCommand(session_, BlankCheck, 0);
+      break;
+    case ControlId::kProgramButton:
+      ProgramCommand(session_);
       break;
     case ControlId::kReadButton: ReadCommand(session_); break;
     case ControlId::kNewFileButton:
