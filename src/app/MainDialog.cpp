@@ -144,13 +144,13 @@ void MainDialog::OnSize(SizeKind kind) {
   if (kind == SizeKind::kMaximised) session_.window.PlaceWindow(previousX_, previousY_, windowWidth_, windowHeight_);
 }
 
-bool MainDialog::OnClose() {
+bool MainDialog::OnClose(bool remindOfSocket) {
   if (IsBusy(session_)) return false;
   const WindowRect outer = session_.window.OuterRect();
   session_.settings.XKoord = outer.Left;
   session_.settings.YKoord = outer.Top;
   SaveSettings(session_);
-  MessageBoxBeep(session_, kSocketNotice);
+  if (remindOfSocket) MessageBoxBeep(session_, kSocketNotice);
   session_.files.CloseAll();
   return true;
 }

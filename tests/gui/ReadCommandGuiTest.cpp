@@ -48,6 +48,12 @@ class ReadCommandGuiTest : public ::testing::Test {
     ui.Window().show();
   }
 
+  // Typed into the name field as a user does. selectFile would race with the
+  // dialog's directory listing, which may select the preset name again.
+  void TypeFileName(QFileDialog& dialog, const std::string& name) {
+    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(dir.File("roms/" + name)));
+  }
+
   QPushButton* ReadButton() { return ui.Window().findChild<QPushButton*>(QStringLiteral("control1001")); }
 
   TempDir dir;
@@ -68,7 +74,7 @@ TEST_F(ReadCommandGuiTest, TypedNameWithoutExtensionUnderAllFilesGetsTheDefaultE
     preselected = dialog.selectedNameFilter();
     preset = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
     dialog.selectNameFilter(filters.first());
-    dialog.selectFile(QStringLiteral("dump"));
+    TypeFileName(dialog, "dump");
     AnswerNextBox(QStringLiteral("OK"), [](const std::string&) {
       AnswerNextBox(QStringLiteral("OK"), [](const std::string&) {});
     });
@@ -92,7 +98,7 @@ TEST_F(ReadCommandGuiTest, Intel32FromTheDialog) {
   Start();
   std::vector<std::string> seen;
   OnNextFileDialog([&](QFileDialog& dialog) {
-    dialog.selectFile(QStringLiteral("image"));
+    TypeFileName(dialog, "image");
     AnswerNextBox(QStringLiteral("OK"), [&](const std::string& header) {
       seen.push_back(header);
       AnswerNextBox(QStringLiteral("OK"), [&](const std::string& done) { seen.push_back(done); });

@@ -356,6 +356,32 @@ TEST_F(ProgramFromFileTest, AChipThatNeverCompletesGetsThreeAttemptsThenTheQuest
   ExpectCleanEnd(chip);
 }
 
+// A preemption that splits every page (the box's preempt fault stalls the
+// second byte of a page past the chip's load window): no page completes, so
+// the run ends in the time-limit question for the first page, never in
+// success, and the chip holds only that page's first byte.
+TEST_F(ProgramFromFileTest, APreemptedPageEndsInTheQuestionNeverInSuccess) {
+  UseDevice("AT28C256", 28, 32768, 64, 10000);
+  ProgrammerBox& preempted = PlugBox(WithFault("preempt=500"));
+  auto owned = std::make_unique<ModelChip>(*FindChipModel("AT28C256"));
+  ModelChip& chip = *owned;
+  chip.SetContents(Bytes(32768, kTelltale));
+  preempted.InsertChip(std::move(owned));
+  const Bytes data = PatternBytes(128);
+  UseFile("data.bin", Text(data));
+  ui.answers = {Answer::kOk, Answer::kCancel};
+
+  EXPECT_EQ(Run(), kCancelled);
+
+  EXPECT_EQ(ui.Notices(), (Lines{Header("AT28C256", "(BIN)", "128 (0x80)", "127 (0x7F)"), TimeLimitQuestion("000000"),
+                                 kProgrammingCancelled}));
+  Bytes expected(32768, kTelltale);
+  expected[0] = data[0];
+  EXPECT_EQ(chip.Contents(), expected);
+  ExpectPoweredDown(preempted);
+  EXPECT_TRUE(chip.Violations().empty());
+}
+
 // The chip refuses the page while its data protection is on, which the
 // program does not know of (ProtEn 0). The user lifts it while the question
 // is shown; Retry then writes the page once more and the run goes on.
