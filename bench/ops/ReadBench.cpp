@@ -44,12 +44,17 @@ void* operator new(size_t size) {
   Counted(size);
   return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
 }
+// The replacement delete hands back what the replacement new took from
+// malloc; g++ cannot see that pairing and warns as if free met a new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* pointer) noexcept {
   if (pointer == nullptr) return;
   auto* block = reinterpret_cast<size_t*>(static_cast<char*>(pointer) - sizeof(std::max_align_t));
   heapInUse.fetch_sub(*block);
   std::free(block);
 }
+#pragma GCC diagnostic pop
 void operator delete(void* pointer, size_t) noexcept { operator delete(pointer); }
 
 namespace zevode {
