@@ -46,6 +46,7 @@ SimulatorSettings LoadSimulatorSettings(Session& session) {
 
   ReadKey(session, ini, "Enabled", simulator.Enabled, ParseEnabled,
           [](bool enabled) { return std::string(enabled ? "1" : "0"); });
+  if (session.environment.SimulatorForced) simulator.Enabled = true;
   ReadKey(session, ini, "Port", box.Base, ParseBoxPort, PortText);
   ReadKey(session, ini, "Chip", box.Chip, ParseBoxChip, [](const std::string& chip) { return chip; });
   ReadKey(session, ini, "Image", box.Image, [](const std::string& image) { return std::optional(image); },

@@ -12,6 +12,7 @@ struct Environment {
   std::string ProcDirectory = "/proc/";  // the kernel's view of the parallel ports
   std::string DevDirectory = "/dev/";    // where the parallel-port device nodes are
   bool RawPortsAllowed = true;           // direct port I/O may be tried (never in tests)
+  bool SimulatorForced = false;          // the simulated box, whatever the settings say
 };
 
 // The surroundings of this process: the working directory at start-up, the

@@ -1,0 +1,134 @@
+#include "cli/ChipLookup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace zevode {
+
+namespace {
+
+constexpr size_t kSuggestions = 5;
+
+std::string Lower(const std::string& text) {
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+struct Candidate {
+  std::string Qualified;  // Manufacturer/Chip
+  ChipChoice Choice;
+};
+
+std::vector<Candidate> Matching(const std::vector<CatalogManufacturer>& catalogue, const std::string& manufacturer,
+                                const std::string& chip, bool ignoreCase) {
+  auto same = [ignoreCase](const std::string& a, const std::string& b) {
+    return ignoreCase ? Lower(a) == Lower(b) : a == b;
+  };
+  std::vector<Candidate> found;
+  for (size_t m = 0; m < catalogue.size(); ++m) {
+    if (!manufacturer.empty() && !same(catalogue[m].Name, manufacturer)) continue;
+    const std::vector<std::string>& chips = catalogue[m].Chips;
+    for (size_t d = 0; d < chips.size(); ++d) {
+      if (!same(chips[d], chip)) continue;
+      found.push_back({catalogue[m].Name + "/" + chips[d], {static_cast<int>(m), static_cast<int>(d)}});
+    }
+  }
+  return found;
+}
+
+// Exact first, then without regard to case; a whole name with a '/' in it
+// first as a chip name, then as manufacturer and chip.
+std::vector<Candidate> Lookup(const std::vector<CatalogManufacturer>& catalogue, const std::string& name) {
+  const size_t slash = name.find('/');
+  for (const bool ignoreCase : {false, true}) {
+    std::vector<Candidate> found = Matching(catalogue, "", name, ignoreCase);
+    if (found.empty() && slash != std::string::npos) {
+      found = Matching(catalogue, name.substr(0, slash), name.substr(slash + 1), ignoreCase);
+    }
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> ClosestNames(const std::vector<std::string>& candidates, const std::string& name,
+                                      size_t count) {
+  const std::string wanted = Lower(name);
+  std::vector<std::pair<size_t, std::string>> ranked;
+  for (const std::string& candidate : candidates) {
+    const std::string lower = Lower(candidate);
+    size_t distance = EditDistance(wanted, lower);
+    if (!wanted.empty() && lower.find(wanted) != std::string::npos) distance = std::min<size_t>(distance, 1);
+    if (distance * 2 > std::max(wanted.size(), lower.size())) continue;
+    ranked.emplace_back(distance, candidate);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> names;
+  for (const auto& [distance, candidate] : ranked) {
+    if (names.size() == count) break;
+    if (std::find(names.begin(), names.end(), candidate) == names.end()) names.push_back(candidate);
+  }
+  return names;
+}
+
+ChipMatch FindChip(const std::vector<CatalogManufacturer>& catalogue, const std::string& name) {
+  const std::vector<Candidate> found = Lookup(catalogue, name);
+  if (found.size() == 1) return {found.front().Choice, {}};
+  if (found.size() > 1) {
+    std::vector<std::string> names;
+    for (const Candidate& candidate : found) names.push_back(candidate.Qualified);
+    return {std::nullopt, "Baustein '" + name + "' gibt es mehrfach: " + Joined(names) +
+                              "\nBitte als HERSTELLER/NAME angeben."};
+  }
+  std::vector<std::string> all;
+  for (const CatalogManufacturer& manufacturer : catalogue) {
+    for (const std::string& chip : manufacturer.Chips) all.push_back(chip);
+  }
+  const std::string wanted = name.substr(name.find('/') == std::string::npos ? 0 : name.find('/') + 1);
+  const std::vector<std::string> closest = ClosestNames(all, wanted, kSuggestions);
+  std::string problem = "Baustein '" + name + "' steht nicht in der Bibliothek.";
+  if (!closest.empty()) problem += "\nÄhnliche Namen: " + Joined(closest);
+  return {std::nullopt, problem};
+}
+
+ManufacturerMatch FindManufacturer(const std::vector<CatalogManufacturer>& catalogue, const std::string& name) {
+  for (const bool ignoreCase : {false, true}) {
+    for (size_t m = 0; m < catalogue.size(); ++m) {
+      const bool same = ignoreCase ? Lower(catalogue[m].Name) == Lower(name) : catalogue[m].Name == name;
+      if (same) return {static_cast<int>(m), {}};
+    }
+  }
+  std::vector<std::string> names;
+  for (const CatalogManufacturer& manufacturer : catalogue) names.push_back(manufacturer.Name);
+  const std::vector<std::string> closest = ClosestNames(names, name, kSuggestions);
+  std::string problem = "Hersteller '" + name + "' steht nicht in der Bibliothek.";
+  if (!closest.empty()) problem += "\nÄhnliche Namen: " + Joined(closest);
+  return {std::nullopt, problem};
+}
+
+}  // namespace zevode
