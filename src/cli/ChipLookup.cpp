@@ -16,19 +16,19 @@ std::string Lower(const std::string& text) {
   return lower;
 }
 
+// Edits from a to b: insertions, deletions, substitutions and swaps of two
+// neighbours, the typing slips that a chip name suffers.
 size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
     for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   }
-  return row[b.size()];
+  return d[a.size()][b.size()];
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -60,13 +60,14 @@ std::vector<Candidate> Matching(const std::vector<CatalogManufacturer>& catalogu
 }
 
 // Exact first, then without regard to case; a whole name with a '/' in it
-// first as a chip name, then as manufacturer and chip.
+// first as a chip name, then as manufacturer and chip at each '/' (either
+// name may hold one).
 std::vector<Candidate> Lookup(const std::vector<CatalogManufacturer>& catalogue, const std::string& name) {
-  const size_t slash = name.find('/');
   for (const bool ignoreCase : {false, true}) {
     std::vector<Candidate> found = Matching(catalogue, "", name, ignoreCase);
-    if (found.empty() && slash != std::string::npos) {
-      found = Matching(catalogue, name.substr(0, slash), name.substr(slash + 1), ignoreCase);
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+      std::vector<Candidate> split = Matching(catalogue, name.substr(0, slash), name.substr(slash + 1), ignoreCase);
+      found.insert(found.end(), split.begin(), split.end());
     }
     if (!found.empty()) return found;
   }
@@ -83,7 +84,9 @@ std::vector<std::string> ClosestNames(const std::vector<std::string>& candidates
     const std::string lower = Lower(candidate);
     size_t distance = EditDistance(wanted, lower);
     if (!wanted.empty() && lower.find(wanted) != std::string::npos) distance = std::min<size_t>(distance, 1);
-    if (distance * 2 > std::max(wanted.size(), lower.size())) continue;
+    if (distance > std::max<size_t>(2, wanted.size() / 4) || distance >= std::max(wanted.size(), lower.size())) {
+      continue;  // too far, or nothing in common
+    }
     ranked.emplace_back(distance, candidate);
   }
   std::stable_sort(ranked.begin(), ranked.end(),
@@ -109,7 +112,8 @@ ChipMatch FindChip(const std::vector<CatalogManufacturer>& catalogue, const std:
   for (const CatalogManufacturer& manufacturer : catalogue) {
     for (const std::string& chip : manufacturer.Chips) all.push_back(chip);
   }
-  const std::string wanted = name.substr(name.find('/') == std::string::npos ? 0 : name.find('/') + 1);
+  const size_t slash = name.rfind('/');
+  const std::string wanted = slash == std::string::npos ? name : name.substr(slash + 1);
   const std::vector<std::string> closest = ClosestNames(all, wanted, kSuggestions);
   std::string problem = "Baustein '" + name + "' steht nicht in der Bibliothek.";
   if (!closest.empty()) problem += "\nÄhnliche Namen: " + Joined(closest);

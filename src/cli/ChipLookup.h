@@ -32,9 +32,10 @@ struct ManufacturerMatch {
 };
 ManufacturerMatch FindManufacturer(const std::vector<CatalogManufacturer>& catalogue, const std::string& name);
 
-// Up to count of the candidates, closest to name first (edit distance
-// without regard to case; a candidate that contains name counts as close);
-// none that differ in more than half of their letters.
+// Up to count of the candidates, closest to name first (edits without
+// regard to case; a candidate that contains name counts as one edit away);
+// none more than two edits away, or a quarter of the name's length when that
+// is more.
 std::vector<std::string> ClosestNames(const std::vector<std::string>& candidates, const std::string& name,
                                       size_t count);
 

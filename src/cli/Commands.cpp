@@ -8,6 +8,7 @@
 #include "cli/ImageConvert.h"
 #include "devices/DeviceCatalog.h"
 #include "devices/DeviceData.h"
+#include "devices/DeviceLibrary.h"
 #include "ops/BlankCheck.h"
 #include "ops/VerifyAgainstFile.h"
 #include "session/Notices.h"
@@ -23,25 +24,37 @@ constexpr const char* kProgrammerFound = "Brenner gefunden an Port 0x%X\n";
 
 void Print(CliRun& run, const std::string& text) { (void)std::fwrite(text.data(), 1, text.size(), run.Out); }
 
+// The device list of one manufacturer, filled as the window fills it.
+ExitStatus ListManufacturer(CliRun& run, const std::vector<CatalogManufacturer>& catalogue, const std::string& name) {
+  Session& session = run.session;
+  const ManufacturerMatch match = FindManufacturer(catalogue, name);
+  if (!match.ManufIndex) {
+    MessageBoxBeep(session, match.Problem);
+    return ExitStatus::kUsage;
+  }
+  DeviceLibrary library(session);
+  if (library.Open() != kOk || library.SeekManufacturer(*match.ManufIndex) != kOk) return ExitStatus::kFileError;
+  int count = 0;
+  for (StatusCode result = library.NextDevice(); result != kNoFurtherEntry; result = library.NextDevice()) {
+    if (result != kOk) continue;  // too few fields, or refused with its message
+    Print(run, session.device.ChipName + "\n");
+    ++count;
+  }
+  if (count == 0) MessageBoxBeep(session, kNoDevices);
+  return ExitStatus::kSuccess;
+}
+
 }  // namespace
 
 ExitStatus ListCommand(CliRun& run) {
   Session& session = run.session;
   if (const ExitStatus loaded = LoadRunSettings(run); loaded != ExitStatus::kSuccess) return loaded;
   std::vector<CatalogManufacturer> catalogue;
-  if (ReadDeviceCatalog(session, Reporting::kShowMessages, catalogue) != kOk) return ExitStatus::kFileError;
+  // One manufacturer's list shows only its own invalid lines, as the window's does.
+  const Reporting reporting = run.Line.Arguments.empty() ? Reporting::kShowMessages : Reporting::kSilent;
+  if (ReadDeviceCatalog(session, reporting, catalogue) != kOk) return ExitStatus::kFileError;
 
-  if (!run.Line.Arguments.empty()) {
-    const ManufacturerMatch match = FindManufacturer(catalogue, run.Line.Arguments.front());
-    if (!match.ManufIndex) {
-      MessageBoxBeep(session, match.Problem);
-      return ExitStatus::kUsage;
-    }
-    const CatalogManufacturer& manufacturer = catalogue[static_cast<size_t>(*match.ManufIndex)];
-    for (const std::string& chip : manufacturer.Chips) Print(run, chip + "\n");
-    if (manufacturer.Chips.empty()) MessageBoxBeep(session, kNoDevices);
-    return ExitStatus::kSuccess;
-  }
+  if (!run.Line.Arguments.empty()) return ListManufacturer(run, catalogue, run.Line.Arguments.front());
   if (catalogue.empty()) MessageBoxBeep(session, kNoManufacturers);
   for (const CatalogManufacturer& manufacturer : catalogue) {
     Print(run, manufacturer.Name + "\n");

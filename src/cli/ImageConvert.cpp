@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/FileHandle.h"
+#include "base/Format.h"
 #include "cli/ChipCommand.h"
 #include "cli/CommandLine.h"
 #include "files/DataFile.h"
@@ -90,6 +91,17 @@ bool ReadHexRecords(Session& session, HexFormat format, std::vector<uint8_t>& im
   return true;
 }
 
+// The MOS Technology end record carries the number of data records (in its
+// address and checksum fields, as the format's readers check it).
+std::string EndRecord(HexFormat format, uint32_t dataRecords) {
+  if (format == HexFormat::MosTechnology) {
+    const auto count = static_cast<unsigned long>(dataRecords & 0xFFFF);
+    return Formatted(";00%04lX%04lX", count, count);
+  }
+  const char* record = FindHexFormat(format)->EndRecord;
+  return record == nullptr ? std::string() : record;
+}
+
 bool WriteLine(LineSink& sink, const char* record) {
   if (record == nullptr) return true;
   const std::string line = std::string(record) + kLineEnd;
@@ -107,7 +119,8 @@ bool WriteHex(Session& session, HexFormat format, const std::vector<uint8_t>& im
     const uint32_t count = std::min(FileState::kBlockSize, size - block);
     if (!FormatHexBlock(session, format, sink, image.data() + block, block, count)) return false;
   }
-  return WriteLine(sink, info.EndRecord);
+  const std::string endRecord = EndRecord(format, session.files.LineNumber);
+  return endRecord.empty() || WriteLine(sink, endRecord.c_str());
 }
 
 // The bytes of a binary file: the whole image with FFSave, else up to its
