@@ -41,6 +41,11 @@ Answer ConsoleFeedback::MessageBox(const std::string& text, Buttons buttons) {
       Notice(text);
       return Answer::kOk;
     case Buttons::kOkCancel:
+      // Ctrl-C before the operation began: it does not begin.
+      if (CancelSignalled()) {
+        declined_ = true;
+        return Answer::kCancel;
+      }
       if (options_.Yes || !options_.Console.Input) {
         if (!options_.Quiet) Notice(OneLineSummary(text));
         if (options_.Yes) return Answer::kOk;

@@ -22,8 +22,8 @@ struct Terminal {
 //  - A notice is written as its text, followed by a line end.
 //  - The question before an operation (OK/Cancel) is answered OK by --yes,
 //    asked at the terminal otherwise, and answered Cancel (the safe answer)
-//    when there is no terminal to ask. Answered without asking, it leaves a
-//    one-line summary unless quiet.
+//    when there is no terminal to ask, or after Ctrl-C. Answered without
+//    asking, it leaves a one-line summary unless quiet.
 //  - A fault (Retry/Cancel) is asked at the terminal; without one it is
 //    answered Cancel, so a script stops at the first fault.
 class ConsoleFeedback : public Feedback {
