@@ -104,6 +104,7 @@ ChipMatch FindChip(const std::vector<CatalogManufacturer>& catalogue, const std:
   if (found.size() == 1) return {found.front().Choice, {}};
   if (found.size() > 1) {
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (const Candidate& candidate : found) names.push_back(candidate.Qualified);
     return {std::nullopt, "Baustein '" + name + "' gibt es mehrfach: " + Joined(names) +
                               "\nBitte als HERSTELLER/NAME angeben."};
@@ -128,6 +129,7 @@ ManufacturerMatch FindManufacturer(const std::vector<CatalogManufacturer>& catal
     }
   }
   std::vector<std::string> names;
+  names.reserve(catalogue.size());
   for (const CatalogManufacturer& manufacturer : catalogue) names.push_back(manufacturer.Name);
   const std::vector<std::string> closest = ClosestNames(names, name, kSuggestions);
   std::string problem = "Hersteller '" + name + "' steht nicht in der Bibliothek.";

@@ -181,7 +181,7 @@ std::optional<uint32_t> ParseByteCount(const std::string& text) {
   std::string_view digits(text);
   uint64_t unit = 1;
   if (!digits.empty() && (digits.back() == 'K' || digits.back() == 'k')) unit = 1024;
-  if (!digits.empty() && (digits.back() == 'M' || digits.back() == 'm')) unit = 1024 * 1024;
+  if (!digits.empty() && (digits.back() == 'M' || digits.back() == 'm')) unit = uint64_t{1024} * 1024;
   if (unit != 1) digits.remove_suffix(1);
   int base = 10;
   if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {

@@ -17,7 +17,7 @@ std::string TimeText(double seconds) {
   return Formatted("%ld:%02ld", whole / 60, whole % 60);
 }
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   const size_t last = text.find_last_not_of(' ');
