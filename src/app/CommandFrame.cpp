@@ -31,15 +31,14 @@ constexpr std::array kOpenFilters = {
     FileFilter{"*.HEX Hex-Dateien", "*.hex"},
 };
 
-// Back to idle: runs once the busy marker exists, on every path.
+}  // namespace
+
 void EndCommand(WindowSession& session) {
   session.feedback.AllowCancel(false);
   session.CancelRequested = 0;
   SetStatus(session, kIdleStatus);
   DestroyCompanionWindow(session);
 }
-
-}  // namespace
 
 std::string OpenFilterString() {
   std::string filter;

@@ -20,6 +20,11 @@ using Operation = std::function<void(Session&)>;
 // first when there is none.
 void RunCommand(WindowSession& session, const Operation& operation, int needsFile);
 
+// Back to idle: "Abbrechen" disabled, CancelRequested cleared, the status
+// "Warte auf Eingaben", the busy marker gone. Runs on every path once a
+// command has begun.
+void EndCommand(WindowSession& session);
+
 // The filter list of the open-file dialog; ReadFilter is its one-based index.
 std::string OpenFilterString();
 

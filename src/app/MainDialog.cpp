@@ -5,6 +5,7 @@
 #include "app/CommandFrame.h"
 #include "app/CompanionWindow.h"
 #include "app/PreferencesDialog.h"
+#include "app/ReadCommand.h"
 #include "app/StartupDetection.h"
 #include "app/VerifyCommand.h"
 #include "session/Notices.h"
@@ -90,6 +91,7 @@ void MainDialog::OnButton(ControlId id) {
     case ControlId::kBlankCheckButton:
       RunCommand(session_, BlankCheck, 0);
       break;
+    case ControlId::kReadButton: ReadCommand(session_); break;
     case ControlId::kNewFileButton:
       OpenDataFile(session_);
       break;

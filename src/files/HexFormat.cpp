@@ -54,6 +54,15 @@ HexFamily FamilyOf(HexFormat format) {
   return info == nullptr ? HexFamily::None : info->Family;
 }
 
+std::string EndRecordFor(HexFormat format, uint32_t dataRecords) {
+  if (format == HexFormat::MosTechnology) {
+    const auto count = static_cast<unsigned long>(dataRecords & 0xFFFF);
+    return Formatted(";00%04lX%04lX", count, count);
+  }
+  const HexFormatInfo* info = FindHexFormat(format);
+  return info == nullptr || info->EndRecord == nullptr ? std::string() : std::string(info->EndRecord);
+}
+
 std::string ExtendedSegmentRecord(uint32_t address) {
   return AddressRecord(":02000002%04lX%02X", 2, address >> 4);
 }

@@ -63,6 +63,12 @@ inline constexpr const char* kMotorolaS7EndRecord = "S70500000000FA";
 inline constexpr const char* kIntelEndRecord = ":00000001FF";
 inline constexpr const char* kMosEndRecord = ";0000000000";
 
+// The last line of a saved file of format, for a file of dataRecords data
+// records; empty for Tektronix, which has none. The MOS Technology end record
+// carries the number of data records in its address and checksum fields, as
+// the format's readers check ("%04lX" twice; ";0000000000" for none).
+std::string EndRecordFor(HexFormat format, uint32_t dataRecords);
+
 // The Intel address records that go before a block (without line end):
 // type 02 names the segment address / 16, type 04 the upper 16 bits.
 std::string ExtendedSegmentRecord(uint32_t address);

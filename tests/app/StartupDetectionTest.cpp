@@ -13,14 +13,7 @@ using Lines = std::vector<std::string>;
 
 const std::string kNotFoundBox = std::string("MessageBox[OK] ") + kHardwareNotFoundNotice;
 
-class DetectionTest : public LinkFixture {
- protected:
-  BoxConfig WithFault(const std::string& fault) {
-    BoxConfig config;
-    config.Fault = *ParseBoxFault(fault);
-    return config;
-  }
-};
+using DetectionTest = LinkFixture;
 
 TEST_F(DetectionTest, StartUpFindsTheBoxAtTheFirstAttempt) {
   PlugBox();

@@ -34,14 +34,7 @@ class DrivingChip : public SocketChip {
   uint8_t byte_;
 };
 
-class DetectionTest : public LinkFixture {
- protected:
-  BoxConfig WithFault(const std::string& fault) {
-    BoxConfig config;
-    config.Fault = *ParseBoxFault(fault);
-    return config;
-  }
-};
+using DetectionTest = LinkFixture;
 
 TEST_F(DetectionTest, BoxAnsweringCorrectlyIsFound) {
   ProgrammerBox& box = PlugBox();

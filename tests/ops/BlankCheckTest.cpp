@@ -206,13 +206,9 @@ TEST_F(BlankCheckTest, BoxUnpluggedMidRunEndsWithOneTimeOutNoticeAndAttemptsTheP
   EXPECT_TRUE(dying.Unplugged());
   EXPECT_EQ(dying.Trace().back(), (BoxExchange{6, 10}));
   // Byte 10's read, the end of reading and the whole power-down were still
-  // sent; the settling wait gives up at its first unanswered tick.
-  const Trace expectedTail = Trace{{6, 10}, {4, 0x00}, {8, 0x00}, {4, 0x80}, {4, 0xC0}} + VoltageShift(100, 0, 0xC0) +
-                             Trace{{8, 0x00}, {8, 0x00}, {0, 0x00}, {6, 0x00}, {2, 0x00}, {10, 0x00}} +
-                             VoltageShift(0, 0, 0xC0) + Trace{{4, 0x00}, {4, 0x20}};
-  ASSERT_GE(attempts.attempted.size(), expectedTail.size());
-  EXPECT_EQ(Trace(attempts.attempted.end() - static_cast<long>(expectedTail.size()), attempts.attempted.end()),
-            expectedTail);
+  // sent; the trace ends with them.
+  const Trace expectedTail = ReadEndAndPowerDownAfterLostBox(10);
+  EXPECT_EQ(LastOf(attempts.attempted, expectedTail), expectedTail);
   EXPECT_EQ(ui.CallsStartingWith("SetProgressPosition").back(), "SetProgressPosition 0");
   EXPECT_TRUE(session.link.LinkFailed);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,22 @@ inline Trace Settle(uint8_t kept) {
   Trace trace(TimerTicks(200000, 85), BoxExchange{4, static_cast<uint8_t>(kept | 0x20)});
   trace.push_back({4, kept});
   return trace;
+}
+
+// What a read loop still sends after the box went away during the read of
+// the byte at lowAddress: that byte's read, the end of reading and the whole
+// power-down, whose settling wait gives up at its first unanswered tick.
+inline Trace ReadEndAndPowerDownAfterLostBox(uint8_t lowAddress) {
+  return Trace{{6, lowAddress}, {4, 0x00}, {8, 0x00}, {4, 0x80}, {4, 0xC0}} + VoltageShift(100, 0, 0xC0) +
+         Trace{{8, 0x00}, {8, 0x00}, {0, 0x00}, {6, 0x00}, {2, 0x00}, {10, 0x00}} + VoltageShift(0, 0, 0xC0) +
+         Trace{{4, 0x00}, {4, 0x20}};
+}
+
+// The last exchanges of trace, as many as tail holds (all of them when the
+// trace is shorter).
+inline Trace LastOf(const Trace& trace, const Trace& tail) {
+  const size_t count = std::min(trace.size(), tail.size());
+  return Trace(trace.end() - static_cast<long>(count), trace.end());
 }
 
 }  // namespace zevode

@@ -43,6 +43,13 @@ class LinkFixture : public ::testing::Test {
   WindowSession session{ui, dir.MakeEnvironment()};
 };
 
+// A box with the fault given as in the [Simulator] section.
+inline BoxConfig WithFault(const std::string& fault) {
+  BoxConfig config;
+  config.Fault = *ParseBoxFault(fault);
+  return config;
+}
+
 inline const std::string kTimeOutBox = std::string("MessageBox[OK] ") + kTimeOutMessage;
 
 }  // namespace zevode

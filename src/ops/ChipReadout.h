@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "files/HexFormat.h"
+#include "session/Feedback.h"
+
+namespace zevode {
+
+struct Session;
+
+// What the binary and the HEX save of "Auslesen" share: the header box and
+// the reading of the chip into the block buffer.
+
+inline constexpr const char* kSaveStatus = "Speichere Bausteindaten";
+inline constexpr const char* kChipReadNotice = "\nEEPROM gelesen\n";
+
+// The format's label in the header box, "(BIN)" to "(Tektronix HEX)"; empty
+// for a value that names no format.
+const char* ReadLabel(HexFormat format);
+
+// The header box before a read: chip, format label and byte count, OK or
+// Cancel.
+Answer ShowReadHeader(Session& session, HexFormat format);
+
+// Fills BlockBuffer (and BlockFill) with chip bytes from ChipAddress on, one
+// byte at a time with its progress step, until the block is full,
+// ChipAddress reaches end, "Abbrechen" was clicked or the link has failed.
+// A byte whose exchanges timed out is not taken: its value would be what an
+// earlier answer left. Returns the number of bytes in the block.
+uint32_t ReadChipBlock(Session& session, uint32_t end);
+
+}  // namespace zevode

@@ -1,0 +1,29 @@
+#include "ops/ReadChipToFile.h"
+
+#include "link/LinkCommandScope.h"
+#include "link/ProgrammerCommands.h"
+#include "ops/SaveBinaryFile.h"
+#include "ops/SaveHexFile.h"
+#include "session/Notices.h"
+#include "session/Progress.h"
+#include "session/Session.h"
+
+namespace zevode {
+
+StatusCode ReadChipToFile(Session& session, const std::string& path, HexFormat format) {
+  LinkCommandScope command(session.link);
+  SetProgressRange(session, session.device.MemorySize);
+  EnterIdle(session);
+  StatusCode result = kWriteFailed;
+  // A programmer that did not answer while going idle has been reported; the
+  // header would only ask for a chip that cannot be read.
+  if (!session.link.LinkFailed) {
+    result = FamilyOf(format) == HexFamily::None ? SaveBinaryFile(session, path) : SaveHexFile(session, path, format);
+  }
+  PowerDown(session);
+  SetProgressPosition(session, 0);
+  if (session.CancelRequested != 0) MessageBoxBeep(session, kSaveCancelledNotice);
+  return result;
+}
+
+}  // namespace zevode

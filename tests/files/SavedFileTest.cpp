@@ -1,0 +1,185 @@
+#include "files/SavedFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace zevode {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Put(SavedFile& file, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), file.Stream()) == text.size();
+}
+
+// Temporary files that a save left behind in the directory.
+std::vector<std::string> Leftovers(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".zevode-") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+unsigned ModeOf(const std::string& path) {
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+enum class Ending { kCommit, kKeepPartial, kDiscard, kDestroy };
+
+TEST(SavedFileTest, TheTargetChangesOnlyWhenTheSaveCompletes) {
+  struct Case {
+    const char* name;
+    bool existing;
+    Ending ending;
+    bool committed;
+    const char* expected;  // the target afterwards; nullptr: no file
+  };
+  const Case cases[] = {
+      {"new file, committed", false, Ending::kCommit, true, "new data"},
+      {"existing file, committed", true, Ending::kCommit, true, "new data"},
+      {"new file, stopped", false, Ending::kKeepPartial, false, "new data"},
+      {"existing file, stopped", true, Ending::kKeepPartial, false, "old contents of the file"},
+      {"new file, dropped", false, Ending::kDiscard, false, nullptr},
+      {"existing file, dropped", true, Ending::kDiscard, false, "old contents of the file"},
+      {"new file, abandoned", false, Ending::kDestroy, false, nullptr},
+      {"existing file, abandoned", true, Ending::kDestroy, false, "old contents of the file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string target = dir.File("dump.bin");
+    if (c.existing) {
+      dir.Write("dump.bin", "old contents of the file");
+      ::chmod(target.c_str(), 0640);
+    }
+    {
+      SavedFile file(target);
+      ASSERT_TRUE(file.Open());
+      ASSERT_TRUE(Put(file, "new data"));
+      std::fflush(file.Stream());
+      // While the save runs the target is what it was.
+      if (c.existing) {
+        EXPECT_EQ(dir.Read("dump.bin"), "old contents of the file");
+      } else {
+        EXPECT_FALSE(dir.Exists("dump.bin"));
+      }
+      switch (c.ending) {
+        case Ending::kCommit:
+          EXPECT_EQ(file.Commit(), c.committed);
+          break;
+        case Ending::kKeepPartial:
+          file.KeepPartial();
+          break;
+        case Ending::kDiscard:
+          file.Discard();
+          break;
+        case Ending::kDestroy:
+          break;
+      }
+    }
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(dir.Exists("dump.bin"));
+    } else {
+      EXPECT_EQ(dir.Read("dump.bin"), c.expected);
+    }
+    if (c.existing) {
+      EXPECT_EQ(ModeOf(target), 0640u);
+    }
+    EXPECT_TRUE(Leftovers(dir).empty());
+  }
+}
+
+TEST(SavedFileTest, NewFilesGetTheUsualPermissions) {
+  TempDir dir;
+  dir.Write("plain.bin", "");
+  SavedFile file(dir.File("dump.bin"));
+  ASSERT_TRUE(file.Open());
+  ASSERT_TRUE(file.Commit());
+  // As a file opened directly would be: 0666 less the umask.
+  EXPECT_EQ(ModeOf(dir.File("dump.bin")), ModeOf(dir.File("plain.bin")));
+}
+
+TEST(SavedFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
+  TempDir dir;
+  ::mkdir(dir.File("roms").c_str(), 0755);
+  dir.Write("roms/real.bin", "old");
+  fs::create_symlink(dir.File("roms/real.bin"), dir.File("link.bin"));
+  SavedFile file(dir.File("link.bin"));
+  ASSERT_TRUE(file.Open());
+  ASSERT_TRUE(Put(file, "new"));
+  ASSERT_TRUE(file.Commit());
+  EXPECT_TRUE(fs::is_symlink(dir.File("link.bin")));
+  EXPECT_EQ(dir.Read("roms/real.bin"), "new");
+  EXPECT_TRUE(Leftovers(dir).empty());
+}
+
+TEST(SavedFileTest, TargetsThatCannotBeWritten) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const TempDir&)> target;
+    bool opens;
+    int error;  // of Open, or of Commit when it opens
+  };
+  const Case cases[] = {
+      {"directory missing", [](const TempDir& d) { return d.File("missing/dump.bin"); }, false, ENOENT},
+      {"a directory", [](const TempDir& d) { return d.File("home"); }, false, EISDIR},
+      // A device is written directly; the full disk shows at the flush.
+      {"/dev/full", [](const TempDir&) { return std::string("/dev/full"); }, true, ENOSPC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.MakeEnvironment();
+    SavedFile file(c.target(dir));
+    ASSERT_EQ(file.Open(), c.opens);
+    if (c.opens) {
+      EXPECT_TRUE(Put(file, "buffered, so this seems to succeed"));
+      EXPECT_FALSE(file.Commit());
+    }
+    EXPECT_EQ(file.Error(), c.error);
+  }
+}
+
+TEST(SavedFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
+  TempDir dir;
+  dir.Write("locked.bin", "kept");
+  ::chmod(dir.File("locked.bin").c_str(), 0444);
+  SavedFile file(dir.File("locked.bin"));
+  EXPECT_FALSE(file.Open());
+  EXPECT_EQ(file.Error(), EACCES);
+  EXPECT_EQ(dir.Read("locked.bin"), "kept");
+}
+
+TEST(SavedFileTest, ADirectoryThatTakesNoTemporaryFileIsWrittenDirectly) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write every directory";
+  TempDir dir;
+  ::mkdir(dir.File("shared").c_str(), 0755);
+  dir.Write("shared/dump.bin", "old");
+  ::chmod(dir.File("shared").c_str(), 0555);
+  SavedFile file(dir.File("shared/dump.bin"));
+  ASSERT_TRUE(file.Open());
+  ASSERT_TRUE(Put(file, "new"));
+  EXPECT_TRUE(file.Commit());
+  EXPECT_EQ(dir.Read("shared/dump.bin"), "new");
+  ::chmod(dir.File("shared").c_str(), 0755);
+}
+
+}  // namespace
+
+}  // namespace zevode
