@@ -80,12 +80,15 @@ void UseDataFile(Session& session, const std::string& path) {
 }
 
 ExitStatus RunChipCommand(CliRun& run, const std::string& chip, const std::string& dataFile,
-                          ConsoleFeedback::RunBytes bytes, const ChipOperation& operation) {
+                          ConsoleFeedback::RunBytes bytes, const ChipOperation& operation, const ChipCheck& check) {
   Session& session = run.session;
   run.Console.Attach(session, bytes);
   if (const ExitStatus loaded = LoadRunSettings(run); loaded != ExitStatus::kSuccess) return loaded;
   if (!dataFile.empty()) UseDataFile(session, dataFile);
   if (const ExitStatus selected = SelectChip(run, chip); selected != ExitStatus::kSuccess) return selected;
+  if (check) {
+    if (const ExitStatus checked = check(session); checked != ExitStatus::kSuccess) return checked;
+  }
   if (const ExitStatus connected = ConnectProgrammer(run); connected != ExitStatus::kSuccess) return connected;
   PrepareSimulatedChip(session);
 

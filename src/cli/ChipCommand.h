@@ -41,11 +41,14 @@ void UseDataFile(Session& session, const std::string& path);
 
 // The frame of a chip command, as the window's command frame runs its
 // operations: settings, the data file (when the operation has one), the
-// named chip, the programmer, the simulated chip for it, raised priority and
-// one link command around the operation.
+// named chip, a check of the command's own that may end the run before the
+// programmer is touched, the programmer, the simulated chip for it, raised
+// priority and one link command around the operation.
 using ChipOperation = std::function<StatusCode(Session&)>;
+using ChipCheck = std::function<ExitStatus(Session&)>;
 ExitStatus RunChipCommand(CliRun& run, const std::string& chip, const std::string& dataFile,
-                          ConsoleFeedback::RunBytes bytes, const ChipOperation& operation);
+                          ConsoleFeedback::RunBytes bytes, const ChipOperation& operation,
+                          const ChipCheck& check = nullptr);
 
 // The exit status of an operation's result. A dead link outranks everything;
 // then a declined question and Ctrl-C ("Abbrechen"); then the result.

@@ -48,6 +48,12 @@ constexpr std::array kCommands = {
                 "Prüfen: der Baustein gegen DATEI (binär oder HEX, das Format ergibt\n"
                 "sich aus dem Inhalt)",
                 2, 2, kChipOptions, VerifyCommand},
+    CommandSpec{"read", "BAUSTEIN DATEI",
+                "Auslesen: der ganze Baustein in DATEI, im Format --format; ohne\n"
+                "--ff-save bleiben Leerzellen am Ende (binär) oder ganze Zeilen davon\n"
+                "(HEX) weg. Eine bestehende Datei wird erst ersetzt, wenn alles\n"
+                "geschrieben ist",
+                2, 2, kChipOptions | kFormatOption | kFFSaveSwitch, ReadCommand},
     CommandSpec{"convert", "EIN AUS",
                 "liest EIN (binär oder HEX) in ein Bausteinabbild von --size Bytes (ohne\n"
                 "--size: bis zum Ende der Daten) und schreibt es als AUS im Format --format,\n"
@@ -78,12 +84,15 @@ constexpr const char* kHelpRest =
     "  --sim               der simulierte Brenner, gleich was KORVEX.INI sagt\n"
     "  -y, --yes           beantwortet die Frage vor der Operation mit OK\n"
     "  -q, --quiet         keine Zusammenfassung der Frage, kein Fortschrittsbalken\n"
-    "  -f, --format F      Format der geschriebenen Datei: bin, intel8, intel32,\n"
-    "                      mcs86, s1, s2, s3, mos, tek (oder 1 bis 9);\n"
+    "  -f, --format F      Format der geschriebenen Datei (read, convert): bin,\n"
+    "                      intel8, intel32, mcs86, s1, s2, s3, mos, tek (oder\n"
+    "                      1 bis 9); über 64 KB nur bin, intel32, mcs86, s2, s3;\n"
     "                      ohne --format: DataFormat aus KORVEX.INI\n"
-    "  --size N            Größe des Abbilds: dezimal, 0x hexadezimal, mit K oder M\n"
+    "  --size N            Größe des Abbilds (convert): dezimal, 0x hexadezimal,\n"
+    "                      mit K oder M\n"
     "  --ff-save, --no-ff-save\n"
-    "                      Leerzellen (0xFF) speichern oder weglassen, statt FFSave\n"
+    "                      Leerzellen (0xFF) speichern oder weglassen (read,\n"
+    "                      convert), statt FFSave\n"
     "  -h, --help          diese Hilfe\n"
     "  --version           die Version\n"
     "\n"

@@ -10,6 +10,7 @@
 #include "devices/DeviceData.h"
 #include "devices/DeviceLibrary.h"
 #include "ops/BlankCheck.h"
+#include "ops/ReadChipToFile.h"
 #include "ops/VerifyAgainstFile.h"
 #include "session/Notices.h"
 #include "session/Session.h"
@@ -86,6 +87,22 @@ ExitStatus BlankCommand(CliRun& run) {
 ExitStatus VerifyCommand(CliRun& run) {
   return RunChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1], ConsoleFeedback::RunBytes::kFileBytes,
                         [](Session& session) { return VerifyAgainstFile(session, true); });
+}
+
+ExitStatus ReadCommand(CliRun& run) {
+  const std::string& path = run.Line.Arguments[1];
+  // The stored format is known once the settings are loaded.
+  auto format = [&run](const Session& session) {
+    return run.Line.Format.value_or(HexFormatFromSetting(session.settings.DataFormat));
+  };
+  return RunChipCommand(
+      run, run.Line.Arguments[0], path, ConsoleFeedback::RunBytes::kChipSize,
+      [&](Session& session) { return ReadChipToFile(session, path, format(session)); },
+      [&](Session& session) {
+        if (!TooBigForFormat(session.device.MemorySize, format(session))) return ExitStatus::kSuccess;
+        MessageBoxBeep(session, kTooBigForFormatNotice);
+        return ExitStatus::kUsage;
+      });
 }
 
 ExitStatus ConvertCommand(CliRun& run) {

@@ -19,6 +19,8 @@ ExitStatus DetectCommand(CliRun& run);
 ExitStatus BlankCommand(CliRun& run);
 // verify CHIP FILE: "Prüfen", with its question.
 ExitStatus VerifyCommand(CliRun& run);
+// read CHIP FILE: "Auslesen" into FILE in --format (or DataFormat).
+ExitStatus ReadCommand(CliRun& run);
 // convert IN OUT: any data file to any format through a chip image.
 ExitStatus ConvertCommand(CliRun& run);
 

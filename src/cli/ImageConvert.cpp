@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/FileHandle.h"
-#include "base/Format.h"
 #include "cli/ChipCommand.h"
 #include "cli/CommandLine.h"
 #include "files/DataFile.h"
@@ -14,7 +13,10 @@
 #include "files/HexReader.h"
 #include "files/HexWriter.h"
 #include "files/LineSink.h"
+#include "files/SavedFile.h"
 #include "files/SourceSize.h"
+#include "ops/ReadChipToFile.h"
+#include "ops/SaveBinaryFile.h"
 #include "session/Notices.h"
 #include "session/Session.h"
 
@@ -22,7 +24,6 @@ namespace zevode {
 
 namespace {
 
-constexpr uint32_t kLargestShortAddressImage = 65536;
 constexpr size_t kStreamBuffer = 65536;
 constexpr uint8_t kErased = 0xFF;
 
@@ -91,17 +92,6 @@ bool ReadHexRecords(Session& session, HexFormat format, std::vector<uint8_t>& im
   return true;
 }
 
-// The MOS Technology end record carries the number of data records (in its
-// address and checksum fields, as the format's readers check it).
-std::string EndRecord(HexFormat format, uint32_t dataRecords) {
-  if (format == HexFormat::MosTechnology) {
-    const auto count = static_cast<unsigned long>(dataRecords & 0xFFFF);
-    return Formatted(";00%04lX%04lX", count, count);
-  }
-  const char* record = FindHexFormat(format)->EndRecord;
-  return record == nullptr ? std::string() : record;
-}
-
 bool WriteLine(LineSink& sink, const char* record) {
   if (record == nullptr) return true;
   const std::string line = std::string(record) + kLineEnd;
@@ -119,7 +109,7 @@ bool WriteHex(Session& session, HexFormat format, const std::vector<uint8_t>& im
     const uint32_t count = std::min(FileState::kBlockSize, size - block);
     if (!FormatHexBlock(session, format, sink, image.data() + block, block, count)) return false;
   }
-  const std::string endRecord = EndRecord(format, session.files.LineNumber);
+  const std::string endRecord = EndRecordFor(format, session.files.LineNumber);
   return endRecord.empty() || WriteLine(sink, endRecord.c_str());
 }
 
@@ -136,28 +126,32 @@ ExitStatus WriteImage(Session& session, const std::string& out, HexFormat format
   if (format == HexFormat::Binary) {
     length = BinaryLength(session, image);
     if (length == 0) {
-      MessageBoxBeep(session, kOnlyBlankNotice);
+      MessageBoxBeep(session, kOnlyBlankCellsNotice);
       return ExitStatus::kFileError;
     }
   }
   std::vector<char> streamBuffer(kStreamBuffer);  // outlives the stream
-  FileHandle file = OpenStream(out, "wb");
-  if (!file) {
-    ShowFileError(session, out, errno);
+  // The target takes the new file's place only once all of it reached the
+  // disk: a failed conversion leaves an existing file as it was.
+  SavedFile file(out);
+  if (!file.Open()) {
+    ShowFileError(session, out, file.Error());
     return ExitStatus::kFileError;
   }
-  (void)std::setvbuf(file.get(), streamBuffer.data(), _IOFBF, streamBuffer.size());
+  (void)std::setvbuf(file.Stream(), streamBuffer.data(), _IOFBF, streamBuffer.size());
   errno = 0;
-  FileLineSink sink(file.get());
-  const bool written = format == HexFormat::Binary
-                           ? std::fwrite(image.data(), 1, length, file.get()) == length
-                           : WriteHex(session, format, image, sink);
-  int error = format == HexFormat::Binary ? errno : sink.LastError();
-  if (written && CloseChecked(file)) return ExitStatus::kSuccess;
-  if (written) error = errno;
-  file.reset();
-  ShowFileError(session, out, error);
-  return ExitStatus::kFileError;
+  FileLineSink sink(file.Stream());
+  const bool written = format == HexFormat::Binary ? std::fwrite(image.data(), 1, length, file.Stream()) == length
+                                                   : WriteHex(session, format, image, sink);
+  if (!written) {
+    ShowFileError(session, out, format == HexFormat::Binary ? errno : sink.LastError());
+    return ExitStatus::kFileError;
+  }
+  if (!file.Commit()) {
+    ShowFileError(session, out, file.Error());
+    return ExitStatus::kFileError;
+  }
+  return ExitStatus::kSuccess;
 }
 
 }  // namespace
@@ -171,8 +165,8 @@ ExitStatus ConvertFile(Session& session, const std::string& in, const std::strin
   if (!size) return ExitStatus::kFileError;
 
   session.device.MemorySize = *size;
-  if (*size > kLargestShortAddressImage && FindHexFormat(format)->AddressBits == 16) {
-    MessageBoxBeep(session, kOver64kNotice);
+  if (TooBigForFormat(*size, format)) {
+    MessageBoxBeep(session, kTooBigForFormatNotice);
     return ExitStatus::kUsage;
   }
   const bool fits = source == HexFormat::Binary ? MeasureBinaryFile(session) == kOk : CheckHexSize(session) == kOk;

@@ -11,16 +11,6 @@ namespace zevode {
 
 struct Session;
 
-// The 64 KB rule of "Auslesen", for an image larger than the dialects with
-// 16-bit addresses can hold.
-inline constexpr const char* kOver64kNotice =
-    "Die aktuelle Bausteingröße beträgt mehr als 64kB !\nDas ausgewählte Datenformat unterstützt nur 64kB "
-    "Daten.\nZum auslesen des Bausteines sind folgende Datei-Formate geeignet:\n\nBinär\nIntel MCS86\nIntel32\n"
-    "Motorola S2\nMotorola S3\n\n\n*** Vorgang abgebrochen ! ***";
-inline constexpr const char* kOnlyBlankNotice =
-    "Der Baustein enthält nur Leerzellen !!\n\nSpeichervorgang abgebrochen.\n\nWenn eine Leerzellen-Datei "
-    "geschrieben werden\nsoll, ** Leerzellen speichern ** aktivieren !";
-
 // "convert", with no programmer: reads the file in (binary or any HEX
 // dialect, found from its content as programming finds it, with the same
 // size checks and notices) into a chip image of size bytes that holds 0xFF
