@@ -18,6 +18,10 @@ constexpr uint32_t kOutputEnableLimit = 13500;
 constexpr uint32_t kAtmelLoadWindow = 150;
 constexpr uint32_t kWinbondLoadWindow = 200;
 constexpr uint8_t kHighVoltageCode = 120;  // above it a chip is programmed by time
+// High-voltage EPROMs program at 12 V (Winbond) to 12.75 V (most others),
+// whatever their erase voltage; the library gives only the latter.
+constexpr uint32_t kEpromProgramMin = 11500;
+constexpr uint32_t kEpromProgramMax = 13000;
 
 struct Unlock {
   uint32_t A;
@@ -43,10 +47,21 @@ uint32_t PowerOfTwoAtMost(uint32_t value) {
   return power;
 }
 
-PinOut PinsFor(int package, uint32_t size) {
+// The pin-out that chips of this kind have. 28-pin EPROMs keep their
+// programming voltage on pin 1, where the EEPROMs of 32 KB have A14; the
+// 27C256 has A14 on pin 27, the EEPROMs' /WE; the 27C512 gives pin 1 to A15
+// and shares OE with Vpp.
+PinOut PinsFor(int package, uint32_t size, bool highVoltage) {
   if (package == 24) return PinOut::kEeprom24;
-  if (package == 28) return size >= 65536 ? PinOut::kEprom28 : PinOut::kEeprom28;
-  return PinOut::kJedec32;
+  if (package == 32) return PinOut::kJedec32;
+  if (size > 32768) return PinOut::kEprom28;
+  if (!highVoltage) return PinOut::kEeprom28;
+  return size == 32768 ? PinOut::kEprom28Ce : PinOut::kEprom28Pgm;
+}
+
+// The 27C256 and 27C512 have no /PGM pin: a /CE pulse programs them.
+PulseInput PulseFor(PinOut pins) {
+  return pins == PinOut::kEprom28 || pins == PinOut::kEprom28Ce ? PulseInput::kChipEnable : PulseInput::kWriteEnable;
 }
 
 std::unique_ptr<ModelChip> MakeChip(const Session& session, const ChipModel& model) {
@@ -75,7 +90,7 @@ ChipModel ChipModelFromDevice(const DeviceRecord& device) {
   }
   model.Package = device.Package;
   model.Size = device.MemorySize;
-  model.Pins = PinsFor(device.Package, device.MemorySize);
+  model.Pins = PinsFor(device.Package, device.MemorySize, model.Family == ChipFamily::kHighVoltage);
   model.PageSize = PowerOfTwoAtMost(device.Pagesize == 0 ? 1 : device.Pagesize);
   model.WriteTime = device.Programtime;
   model.LoadWindow = model.PageSize > 1 ? (winbond ? kWinbondLoadWindow : kAtmelLoadWindow) : 0;
@@ -98,7 +113,11 @@ ChipModel ChipModelFromDevice(const DeviceRecord& device) {
     model.EraseVppMax = vpp + kVppWindow;
   }
   model.VppLimit = vpp + kVppWindow > kOutputEnableLimit ? vpp + kVppWindow : kOutputEnableLimit;
-  if (model.Family == ChipFamily::kHighVoltage && model.Pins == PinOut::kEprom28) model.Pulse = PulseInput::kChipEnable;
+  if (model.Family == ChipFamily::kHighVoltage) {
+    model.Pulse = PulseFor(model.Pins);
+    model.ProgramVppMin = kEpromProgramMin;
+    model.ProgramVppMax = kEpromProgramMax;
+  }
 
   const uint32_t vcc = device.VccCode * kSupplyStep;
   model.VccMin = vcc * 9 / 10;

@@ -25,7 +25,10 @@ void PrepareSimulatedChip(Session& session);
 // erase times, protection codes, supply and programming voltage from the
 // record; the family from the record's voltages and the type name (29C and
 // 29EE are page-mode flash; Winbond's, named W..., leave unloaded sector
-// bytes 0xFF and load within 200 us).
+// bytes 0xFF and load within 200 us). A high-voltage chip (VppCode above
+// 120) gets its kind's true pin-out and programs only as its datasheet says:
+// with 12 to 13 V on its programming pin, pulsed on /PGM or, for 28-pin
+// chips of 32 and 64 KB, on /CE.
 ChipModel ChipModelFromDevice(const DeviceRecord& device);
 
 }  // namespace zevode

@@ -1,5 +1,7 @@
 #include "link/Exchange.h"
 
+#include <algorithm>
+
 #include "session/Notices.h"
 #include "session/Session.h"
 #include "base/StatusCode.h"
@@ -36,6 +38,19 @@ void ReportTimeOut(Session& session) {
 
 }  // namespace
 
+namespace {
+
+// Inside a command whose link has already failed, an exchange still goes out
+// (the power-down must be attempted) but waits only this many status reads:
+// about a millisecond on a real port instead of a second per exchange, so the
+// window is back at once rather than after a hundred full waits.
+uint32_t WaitLimit(const ProgrammerLink& link, const Settings& settings) {
+  if (link.CommandRunning && link.LinkFailed) return std::min(settings.TimeOut, kDeadLinkTimeOut);
+  return settings.TimeOut;
+}
+
+}  // namespace
+
 StatusCode ExchangeByte(Session& session, uint8_t code, uint8_t data) {
   ProgrammerLink& link = session.link;
   const Settings& settings = session.settings;
@@ -52,14 +67,15 @@ StatusCode ExchangeByte(Session& session, uint8_t code, uint8_t data) {
   port.Out(dataPort, data);
   link.ControlShadow = code;
   port.Out(controlPort, link.ControlShadow);
+  const uint32_t limit = WaitLimit(link, settings);
   uint8_t status = 0;
-  if (!WaitForBusyLevel(port, statusPort, true, settings.TimeOut, status)) {
+  if (!WaitForBusyLevel(port, statusPort, true, limit, status)) {
     ReportTimeOut(session);
     return kTimeOut;
   }
   link.ControlShadow |= kStrobeBit;
   port.Out(controlPort, link.ControlShadow);
-  if (!WaitForBusyLevel(port, statusPort, false, settings.TimeOut, status)) {
+  if (!WaitForBusyLevel(port, statusPort, false, limit, status)) {
     ReportTimeOut(session);
     return kTimeOut;
   }

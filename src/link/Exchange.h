@@ -28,11 +28,16 @@ inline constexpr const char* kTimeOutMessage =
     "Brenner an der falschen Schnittstelle oder\ngar nicht angeschlossen.\nFalsche Port-Adresse in den PREFS.\n"
     "Kabel defekt oder viel zu lang.\nEin Druckerumschalter falsch geschaltet ?\nBaustein im Sockel vergessen !!";
 
+// Status reads per handshake wait once a running command's link has failed.
+inline constexpr uint32_t kDeadLinkTimeOut = 1000;
+
 // One byte handshake: data on the data port, code on the control port,
 // strobe. Returns kOk with the answer in LastStatus, or kTimeOut after a time-out,
 // which sets LinkFailed and shows the time-out notice (inside a running
 // command only the first time). The port addresses and TimeOut are read from
-// the settings each time.
+// the settings each time. After the first time-out of a running command the
+// rest of it waits at most kDeadLinkTimeOut reads per wait; outside a command
+// (detection) every wait is TimeOut reads.
 StatusCode ExchangeByte(Session& session, uint8_t code, uint8_t data);
 
 // Waits for the busy bit to read `level` with at most `limit` status reads;

@@ -58,6 +58,8 @@ constexpr std::array kHeldTopLines = {HeldLine{524288, 0x08}, HeldLine{262144, 0
 constexpr uint32_t kTopLine18CopiedAtSize = 524288;  // bit 2 is copied into bit 3
 constexpr uint8_t kTopAlwaysSet = 0x04;
 
+constexpr uint32_t kLargest28PinWithWriteEnable = 32768;
+
 constexpr std::array kUnlockPairs = {
     UnlockPair{0x555, 0x2AA},
     UnlockPair{0x1555, 0xAAA},
@@ -69,6 +71,16 @@ const PackageWiring* WiringOf(int package) {
     if (wiring.Package == package) return &wiring;
   }
   return nullptr;
+}
+
+// The chip's write-enable line, none when it has none. A 28-pin chip above
+// 32 KB (a 27C512) has no write-enable pin: the package's write-enable line
+// is its address line 14, which only the address may drive.
+const RegisterBit* WriteEnableOf(int package, uint32_t memorySize) {
+  const PackageWiring* wiring = WiringOf(package);
+  if (wiring == nullptr) return nullptr;
+  if (package == 28 && memorySize > kLargest28PinWithWriteEnable) return nullptr;
+  return &wiring->WriteEnable;
 }
 
 void Send(Session& session, uint8_t code, uint8_t data) { ExchangeByte(session, code, data); }
@@ -134,10 +146,9 @@ uint8_t MapHighAddress(int package, uint32_t memorySize, uint8_t high) {
   if (wiring->Line14MovedAtSize != 0 && memorySize == wiring->Line14MovedAtSize) {
     mapped = static_cast<uint8_t>((mapped & 0x7F) | ((mapped & 0x40) << 1));
   }
-  // A 28-pin chip above 32 KB (a 27C512) has no write-enable pin: the
-  // package's write-enable line is its address line 14 and must follow it.
-  const bool lineIsAddress = package == 28 && memorySize > 32768;
-  if (wiring->WriteEnable.Code == kCodeHighAddress && !lineIsAddress) mapped |= wiring->WriteEnable.Mask;  // inactive
+  if (WriteEnableOf(package, memorySize) != nullptr && wiring->WriteEnable.Code == kCodeHighAddress) {
+    mapped |= wiring->WriteEnable.Mask;  // inactive
+  }
   return mapped;
 }
 
@@ -181,11 +192,13 @@ void ChipEnable(Session& session, Line state) { SetLineBit(session, kChipEnableB
 void OutputEnable(Session& session, Line state) { SetLineBit(session, kOutputEnableBit, state == Line::kInactive); }
 
 void WriteEnableLow(Session& session) {
-  if (const PackageWiring* wiring = WiringOf(session.device.Package)) SetBit(session, wiring->WriteEnable, false);
+  const DeviceRecord& device = session.device;
+  if (const RegisterBit* line = WriteEnableOf(device.Package, device.MemorySize)) SetBit(session, *line, false);
 }
 
 void WriteEnableHigh(Session& session) {
-  if (const PackageWiring* wiring = WiringOf(session.device.Package)) SetBit(session, wiring->WriteEnable, true);
+  const DeviceRecord& device = session.device;
+  if (const RegisterBit* line = WriteEnableOf(device.Package, device.MemorySize)) SetBit(session, *line, true);
 }
 
 void SendVoltages(Session& session) {

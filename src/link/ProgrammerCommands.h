@@ -48,7 +48,8 @@ void InvalidateAddressCache(Session& session);
 void ChipEnable(Session& session, Line state);
 void OutputEnable(Session& session, Line state);
 // The package's write-enable line active (low) or inactive (high); nothing
-// for a package the socket does not know.
+// for a package the socket does not know, nor for a 28-pin chip above 32 KB,
+// which has no write-enable pin (that line is its address line 14).
 void WriteEnableLow(Session& session);
 void WriteEnableHigh(Session& session);
 

@@ -2,16 +2,31 @@
 
 namespace zevode {
 
-// The scheduling priority of the process while an operation drives the port.
-// Raise: nice -10 where the process may (failure ignored); no real-time class,
-// since a busy-polling real-time process can stall the whole desktop.
-// Restore: back to the nice value found before the first raise.
+// The scheduling of the process while an operation drives the port. A page
+// load must reach the chip within its load window (150 us on Atmel parts);
+// a preemption longer than that splits the page.
+// Raise: nice -10 where the process may; on top of it, where the system
+// allows it, the real-time class SCHED_FIFO at a modest priority for the
+// thread that runs the operation, and the process's resident memory locked,
+// so that neither another process nor paging can stall a page load. Every
+// step that the system refuses is left out silently.
+// Restore: back to the scheduling class, memory and nice value found before.
 inline constexpr int kRaisedNice = -10;
+// Low among real-time priorities: below the kernel's interrupt threads (50).
+// An unprivileged user may ask for it once granted an rtprio limit; a lower
+// limit gets that priority instead.
+inline constexpr int kRealTimePriority = 10;
 
-// The nice value found before the first raise, which every restore goes back to.
+// The nice value found before the first raise, which every restore goes back
+// to, and what a raise changed beyond it: the scheduling class it left, and
+// whether it locked the memory.
 struct SavedPriority {
   int NormalPriority = 0;
   bool NormalPriorityKnown = false;
+  bool RealTimeRaised = false;
+  int NormalPolicy = 0;
+  int NormalRealTimePriority = 0;
+  bool MemoryLocked = false;
 };
 
 void RaisePriority(SavedPriority& saved);

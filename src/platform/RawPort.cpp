@@ -1,12 +1,13 @@
 #include "platform/RawPort.h"
 
+#include "platform/ExtendedControl.h"
+
 #if defined(__i386__) || defined(__x86_64__)
 #include <sys/io.h>
-
-namespace zevode {
-
 #define ZEVODE_RAW_IO 1
 #endif
+
+namespace zevode {
 
 namespace {
 
@@ -26,9 +27,14 @@ bool Grant(uint16_t port, unsigned count) {
 
 std::unique_ptr<RawPort> RawPort::Open(uint16_t base) {
   if (base > 0xFFFD || !Grant(base, 3)) return nullptr;
-  std::unique_ptr<RawPort> port(new RawPort());
+  std::unique_ptr<RawPort> port(new RawPort(base));
   for (unsigned offset = 0; offset < 3; ++offset) port->granted_[base + offset] = true;
+  port->foundEcr_ = EnterStandardMode(*port, base);
   return port;
+}
+
+RawPort::~RawPort() {
+  if (foundEcr_) RestoreExtendedControl(*this, base_, *foundEcr_);
 }
 
 bool RawPort::Permitted(uint16_t port) {

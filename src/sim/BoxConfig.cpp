@@ -51,6 +51,7 @@ constexpr std::array kPlainFaults = {
 
 constexpr uint32_t kHighestBase = 0xFFFD;  // data, status and control must fit below 0x10000
 constexpr uint32_t kHighestChipAddress = 0xFFFFF;
+constexpr uint32_t kLongestPreemption = 10000000;  // ten seconds
 
 }  // namespace
 
@@ -85,6 +86,11 @@ std::optional<FaultSetting> ParseBoxFault(const std::string& text) {
     if (!count) return std::nullopt;
     return FaultSetting{key == "slow-ack" ? BoxFault::kSlowAck : BoxFault::kUnplugAfter, *count, 0, 0};
   }
+  if (key == "preempt") {
+    const std::optional<uint32_t> microseconds = WholeNumber(value, 10, kLongestPreemption);
+    if (!microseconds || *microseconds == 0) return std::nullopt;
+    return FaultSetting{BoxFault::kPreempt, *microseconds, 0, 0};
+  }
   if (key == "stuck-bit") {
     const size_t colon = value.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
@@ -109,6 +115,8 @@ std::string FaultText(const FaultSetting& fault) {
       return "unplug-after=" + std::to_string(fault.Count);
     case BoxFault::kSlowAck:
       return "slow-ack=" + std::to_string(fault.Count);
+    case BoxFault::kPreempt:
+      return "preempt=" + std::to_string(fault.Count);
     case BoxFault::kStuckBit: {
       char text[40];
       (void)std::snprintf(text, sizeof text, "stuck-bit=%X:%X", fault.Address, static_cast<unsigned>(fault.Mask));

@@ -19,11 +19,12 @@ enum class BoxFault {
   kSlowChip,          // chip: writes take longer than the datasheet says
   kStuckBit,          // chip: Mask bits at Address read stuck
   kFactoryProtected,  // chip: software data protection on from the factory
+  kPreempt,           // the PC stalls Count us between the first two bytes of every page load
 };
 
 struct FaultSetting {
   BoxFault Kind = BoxFault::kNone;
-  uint32_t Count = 0;    // unplug-after=N, slow-ack=N
+  uint32_t Count = 0;    // unplug-after=N, slow-ack=N, preempt=N (microseconds)
   uint32_t Address = 0;  // stuck-bit=ADDR:MASK
   uint8_t Mask = 0;
 };

@@ -81,7 +81,6 @@ ChipModel MakeW27C512() {
   model.EraseTime = 100000;
   model.EraseVppMin = 13500;
   model.EraseVppMax = 14500;
-  model.ProgramNeedsVpp = true;
   model.ProgramVppMin = 11500;
   model.ProgramVppMax = 12500;
   model.VppLimit = 14500;

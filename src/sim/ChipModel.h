@@ -18,6 +18,8 @@ enum class PinOut {
   kEeprom24,  // 2716-style 24 pins: A0..A10, /WE on pin 21
   kEeprom28,  // 28C256-style 28 pins: A14 on pin 1, /WE on pin 27
   kEprom28,   // 27C512-style 28 pins: A15 on pin 1, A14 on pin 27, OE/Vpp on pin 22, no /WE
+  kEprom28Ce, // 27C256-style 28 pins: Vpp on pin 1, A14 on pin 27, no /WE (programmed on /CE)
+  kEprom28Pgm,// 2764/27128-style 28 pins: Vpp on pin 1, /PGM on pin 27, A13 on pin 26
   kJedec32,   // 32 pins: A18 (or Vpp) on pin 1, /WE (or /PGM) on pin 31
 };
 
@@ -59,7 +61,7 @@ struct ChipModel {
   uint32_t EraseVppMin = 0;
   uint32_t EraseVppMax = 0;
   PulseInput Pulse = PulseInput::kWriteEnable;
-  bool ProgramNeedsVpp = false;  // programming pulses only take with Vpp in the range below
+  // A high-voltage chip's programming pulses take only with Vpp in this range.
   uint32_t ProgramVppMin = 0;
   uint32_t ProgramVppMax = 0;
 

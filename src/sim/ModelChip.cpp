@@ -143,10 +143,6 @@ void ModelChip::Advance(uint64_t now) {
     StartCycle(lastByteTime_ + model_.LoadWindow, Cycle::kPage, model_.WriteTime);
   }
   if (phase_ == Phase::kWriting && now >= cycleEnd_) Commit();
-  if (program_ && now >= program_->Due) {
-    if (program_->Address < contents_.size()) contents_[program_->Address] &= program_->Data;
-    program_.reset();
-  }
 }
 
 // Without supply every load, cycle and pending command is lost; what the
@@ -156,7 +152,6 @@ void ModelChip::PowerLost() {
   commandCount_ = 0;
   protectAfter_.reset();
   authorized_ = false;
-  program_.reset();
   pulseLow_ = false;
   if (!options_.ImagePath.empty()) SaveChipImage(options_.ImagePath, contents_);
 }
@@ -170,7 +165,6 @@ void ModelChip::PulseStarts(const ChipPins& pins, uint64_t now) {
 
 void ModelChip::PulseGoesOn(const ChipPins& pins) {
   if (pins.OutputEnableLow) pulse_.Inhibited = true;
-  if (pins.Vpp > 0) pulse_.AnyVpp = true;
   if (model_.EraseTime == 0 || !InRange(pins.Vpp, model_.EraseVppMin, model_.EraseVppMax)) pulse_.EraseLevel = false;
   if (!InRange(pins.Vpp, model_.ProgramVppMin, model_.ProgramVppMax)) pulse_.ProgramLevel = false;
 }
@@ -186,16 +180,14 @@ void ModelChip::PulseEnds(const SocketLines& lines, uint64_t now) {
   if (pulse_.Inhibited) return;
   const uint8_t data = lines.DataRegister;
   switch (model_.Family) {
-    case ChipFamily::kHighVoltage:
-      if (model_.ProgramNeedsVpp) {
-        // The byte takes only with the programming voltage through a pulse of the full length.
-        const bool taken = pulse_.ProgramLevel && !never && held >= Stretched(model_.WriteTime);
-        if (taken && pulse_.Address < contents_.size()) contents_[pulse_.Address] &= data;
-      } else if (!pulse_.AnyVpp) {
-        // Programmed over the fixed time that follows; a pulse before then cuts it short.
-        program_ = PendingProgram{pulse_.Address, data, never ? kNever : now + Stretched(model_.WriteTime)};
-      }
+    case ChipFamily::kHighVoltage: {
+      // As the datasheets say: a byte takes only with the programming voltage
+      // standing through a pulse of the full length. Without it the chip
+      // merely sits in its output-disable or standby state.
+      const bool taken = pulse_.ProgramLevel && !never && held >= Stretched(model_.WriteTime);
+      if (taken && pulse_.Address < contents_.size()) contents_[pulse_.Address] &= data;
       return;
+    }
     case ChipFamily::kEeprom:
     case ChipFamily::kPageFlash:
       AcceptWrite(pulse_.Address, data, now);

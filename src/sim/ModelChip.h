@@ -56,7 +56,7 @@ class ModelChip : public SocketChip {
   const std::vector<uint8_t>& Contents() const { return contents_; }
   bool Protected() const { return protected_; }
   bool Supplied() const { return supplied_; }
-  bool Busy() const { return phase_ != Phase::kIdle || program_.has_value(); }
+  bool Busy() const { return phase_ != Phase::kIdle; }
   const std::vector<ChipViolation>& Violations() const { return violations_; }
 
   // Set-up, as a chip found in a drawer.
@@ -77,12 +77,6 @@ class ModelChip : public SocketChip {
     bool Inhibited = false;     // /OE was low during the pulse
     bool EraseLevel = true;     // the erase voltage stood throughout
     bool ProgramLevel = true;   // the programming voltage stood throughout
-    bool AnyVpp = false;        // a programming voltage was seen at all
-  };
-  struct PendingProgram {
-    uint32_t Address;
-    uint8_t Data;
-    uint64_t Due;
   };
 
   bool PulseLow(const ChipPins& pins) const;
@@ -133,7 +127,6 @@ class ModelChip : public SocketChip {
   std::array<Write, 6> commands_{};
   size_t commandCount_ = 0;
   uint64_t lastCommandTime_ = 0;
-  std::optional<PendingProgram> program_;
 };
 
 }  // namespace zevode

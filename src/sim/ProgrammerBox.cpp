@@ -15,6 +15,8 @@ constexpr uint8_t kEmptyBus = 0xFF;
 
 constexpr uint8_t kLineCode = 4;
 constexpr uint8_t kPowerCode = 8;
+constexpr uint8_t kDataCode = 10;
+constexpr uint8_t kChipEnable = 0x40;  // line register, active low
 constexpr uint8_t kShiftClock = 0x01;
 constexpr uint8_t kShiftData = 0x02;
 constexpr uint8_t kLoadStrobe = 0x04;
@@ -161,6 +163,12 @@ void ProgrammerBox::StatusRead() {
 }
 
 void ProgrammerBox::WriteRegister(uint8_t code, uint8_t data) {
+  if (code == kDataCode && config_.Fault.Kind == BoxFault::kPreempt && bytesUnderChipEnable_ &&
+      ++*bytesUnderChipEnable_ == 2) {
+    // The second byte under one chip enable comes late, as if the PC had
+    // been preempted after the first: a page load is split.
+    Pass(config_.Fault.Count);
+  }
   const uint8_t before = registers_[code];
   registers_[code] = data;
   ++exchanges_;
@@ -172,6 +180,8 @@ void ProgrammerBox::WriteRegister(uint8_t code, uint8_t data) {
 }
 
 void ProgrammerBox::LineRegisterChanged(uint8_t before, uint8_t after) {
+  if ((before & kChipEnable) != 0 && (after & kChipEnable) == 0) bytesUnderChipEnable_ = 0;
+  if ((after & kChipEnable) != 0) bytesUnderChipEnable_.reset();
   const bool clockRises = (before & kShiftClock) == 0 && (after & kShiftClock) != 0;
   if (clockRises) shift_ = static_cast<uint16_t>((shift_ << 1) | ((after & kShiftData) != 0 ? 1 : 0));
   const bool loadRises = (before & kLoadStrobe) == 0 && (after & kLoadStrobe) != 0;

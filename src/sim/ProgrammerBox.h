@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/PortIo.h"
@@ -97,6 +98,9 @@ class ProgrammerBox : public PortIo {
   uint8_t vppLevel_ = 0;
   bool unplugged_ = false;
   uint64_t exchanges_ = 0;
+  // For the preempt fault: data bytes written since chip enable last fell,
+  // none while it is inactive.
+  std::optional<uint32_t> bytesUnderChipEnable_;
   uint64_t clock_ = 0;
   std::chrono::steady_clock::time_point start_{};
   bool started_ = false;

@@ -10,6 +10,8 @@ namespace {
 constexpr std::array<int, 11> kAddressPins24 = {8, 7, 6, 5, 4, 3, 2, 1, 23, 22, 19};
 constexpr std::array<int, 15> kAddressPinsEeprom28 = {10, 9, 8, 7, 6, 5, 4, 3, 25, 24, 21, 23, 2, 26, 1};
 constexpr std::array<int, 16> kAddressPinsEprom28 = {10, 9, 8, 7, 6, 5, 4, 3, 25, 24, 21, 23, 2, 26, 27, 1};
+constexpr std::array<int, 15> kAddressPinsEprom28Ce = {10, 9, 8, 7, 6, 5, 4, 3, 25, 24, 21, 23, 2, 26, 27};
+constexpr std::array<int, 14> kAddressPinsEprom28Pgm = {10, 9, 8, 7, 6, 5, 4, 3, 25, 24, 21, 23, 2, 26};
 constexpr std::array<int, 19> kAddressPins32 = {12, 11, 10, 9, 8, 7, 6, 5, 27, 26, 23, 25, 4, 28, 29, 3, 2, 30, 1};
 
 struct ControlPins {
@@ -38,6 +40,10 @@ PinTable PinsOf(PinOut pins) {
       return Table(kAddressPinsEeprom28, {20, 22, 27, true});
     case PinOut::kEprom28:
       return Table(kAddressPinsEprom28, {20, 22, 0, true});
+    case PinOut::kEprom28Ce:
+      return Table(kAddressPinsEprom28Ce, {20, 22, 0, false});
+    case PinOut::kEprom28Pgm:
+      return Table(kAddressPinsEprom28Pgm, {20, 22, 27, false});
     case PinOut::kJedec32:
       return Table(kAddressPins32, {22, 24, 31, false});
   }

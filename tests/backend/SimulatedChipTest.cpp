@@ -124,6 +124,7 @@ TEST_F(SimulatedChipTest, ChipsBuiltFromRecordsTakeTheRecordsValues) {
     uint32_t unlockA, loadWindow, commandErase, erase;
     UnloadedBytes unloaded;
     bool factoryProtected;
+    PulseInput pulse = PulseInput::kWriteEnable;
   };
   const Case cases[] = {
       {Device("AT28C16", 24, 2048, 1, 0, 120, 10000), ChipFamily::kEeprom, PinOut::kEeprom24, 0, 0, 0, 10000,
@@ -136,8 +137,16 @@ TEST_F(SimulatedChipTest, ChipsBuiltFromRecordsTakeTheRecordsValues) {
        20000, 0, UnloadedBytes::kUndefined, true},
       {Device("W29C020", 32, 262144, 128, 3, 0, 50000), ChipFamily::kPageFlash, PinOut::kJedec32, 0x5555, 200,
        50000, 0, UnloadedBytes::kErased, true},
+      // High-voltage EPROMs with their true pin-outs; 28-pin ones of 32 and
+      // 64 KB are programmed on /CE.
       {Device("W27C512", 28, 65536, 1, 0, 140, 100000), ChipFamily::kHighVoltage, PinOut::kEprom28, 0, 0, 0,
-       100000, UnloadedBytes::kKept, false},
+       100000, UnloadedBytes::kKept, false, PulseInput::kChipEnable},
+      {Device("W27E257", 28, 32768, 1, 0, 140, 100000), ChipFamily::kHighVoltage, PinOut::kEprom28Ce, 0, 0, 0,
+       100000, UnloadedBytes::kKept, false, PulseInput::kChipEnable},
+      {Device("27C128", 28, 16384, 1, 0, 125, 0), ChipFamily::kHighVoltage, PinOut::kEprom28Pgm, 0, 0, 0, 0,
+       UnloadedBytes::kKept, false, PulseInput::kWriteEnable},
+      {Device("W27C010", 32, 131072, 1, 0, 140, 100000), ChipFamily::kHighVoltage, PinOut::kJedec32, 0, 0, 0,
+       100000, UnloadedBytes::kKept, false, PulseInput::kWriteEnable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device.ChipName);
@@ -154,11 +163,14 @@ TEST_F(SimulatedChipTest, ChipsBuiltFromRecordsTakeTheRecordsValues) {
     EXPECT_EQ(model.FactoryProtected, c.factoryProtected);
     EXPECT_EQ(model.VccMin, 4500u);
     EXPECT_EQ(model.VccMax, 5500u);
+    EXPECT_EQ(model.Pulse, c.pulse);
+    EXPECT_EQ(model.ProgramVppMin, c.family == ChipFamily::kHighVoltage ? 11500u : 0u);
+    EXPECT_EQ(model.ProgramVppMax, c.family == ChipFamily::kHighVoltage ? 13000u : 0u);
   }
 }
 
 // A 32-pin high-voltage chip from a record: /PGM on the write-enable line,
-// erased with 14 V, programmed in the fixed time that follows each pulse.
+// erased with 14 V, programmed only with 12 V through a full 100 us pulse.
 TEST_F(SimulatedChipTest, AutoHighVoltageChipFollowsTheProgrammersSequences) {
   UseBox("auto");
   session.device = Device("W27C010", 32, 131072, 1, 0, 140, 100000);
@@ -178,19 +190,33 @@ TEST_F(SimulatedChipTest, AutoHighVoltageChipFollowsTheProgrammersSequences) {
   drive.PowerDown();
   EXPECT_EQ(chip->Contents(), std::vector<uint8_t>(131072, 0xFF));
 
+  // Without the programming voltage no pulse programs, however long.
   drive.PowerUp();
   drive.ChipEnable(true);
   drive.PageByte(0x12345, 0x5A);
-  EXPECT_EQ(drive.ReadAt(0x12345), 0xFF);  // no polling: the old byte until the time is up
-  drive.ChipEnable(true);
-  drive.Wait(100);
-  drive.PageByte(0x12346, 0xA5);
-  drive.PageByte(0x12347, 0x0F);  // cuts the byte before it short
-  drive.Wait(100);
+  drive.Address(0x12346);
+  drive.Put(10, 0x00);
+  drive.WriteEnable(true);
+  drive.Wait(200);
+  drive.WriteEnable(false);
   drive.ChipEnable(false);
-  EXPECT_EQ(drive.ReadAt(0x12345), 0x5A);
+  EXPECT_EQ(drive.ReadAt(0x12345), 0xFF);
   EXPECT_EQ(drive.ReadAt(0x12346), 0xFF);
-  EXPECT_EQ(drive.ReadAt(0x12347), 0x0F);
+  drive.PowerDown();
+
+  // With 12 V: a pulse of the full 100 us takes, a short one does not.
+  drive.PowerUpWithVpp(120);
+  drive.ChipEnable(true);
+  drive.PageByte(0x12345, 0x5A);
+  drive.Address(0x12346);
+  drive.Put(10, 0xA5);
+  drive.WriteEnable(true);
+  drive.Wait(100);
+  drive.WriteEnable(false);
+  drive.ChipEnable(false);
+  drive.VppSwitch(false);
+  EXPECT_EQ(drive.ReadAt(0x12345), 0xFF);
+  EXPECT_EQ(drive.ReadAt(0x12346), 0xA5);
   drive.PowerDown();
   EXPECT_TRUE(chip->Violations().empty());
 }

@@ -130,6 +130,52 @@ TEST_F(ProgrammerCommandsTest, ByteWriteInsideAPage) {
   EXPECT_EQ(box.Register(2), 0xE1);
 }
 
+// A 28-pin chip above 32 KB has no write-enable pin: register 2 bit 6 is its
+// address line 14, so a byte write leaves it to the address, and the next
+// address of the same 256 bytes still reaches the chip as it was sent.
+TEST_F(ProgrammerCommandsTest, TwentyEightPinChipsAbove32KBKeepLine14ThroughAWrite) {
+  struct Case {
+    const char* name;
+    uint32_t memorySize;
+    uint32_t address;
+    Trace write;       // the byte write at address, caches invalid
+    Trace next;        // SetChipAddress of address + 1
+    uint8_t reg2After;
+  };
+  const Case cases[] = {
+      {"64 KB, line 14 low", 65536, 0x0010, {{6, 0x10}, {2, 0x00}, {0, 0x0F}, {10, 0x5A}}, {{6, 0x11}}, 0x00},
+      {"64 KB, line 14 high", 65536, 0x4010, {{6, 0x10}, {2, 0x40}, {0, 0x0F}, {10, 0x5A}}, {{6, 0x11}}, 0x40},
+      // Up to 32 KB bit 6 is the write-enable line and is pulsed as before.
+      {"32 KB", 32768, 0x0010,
+       {{6, 0x10}, {2, 0x40}, {0, 0x0F}, {10, 0x5A}, {2, 0x00}, {2, 0x40}}, {{6, 0x11}}, 0x40},
+      {"8 KB", 8192, 0x0010,
+       {{6, 0x10}, {2, 0xE0}, {0, 0x0F}, {10, 0x5A}, {2, 0xA0}, {2, 0xE0}}, {{6, 0x11}}, 0xE0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseChip(28, c.memorySize);
+    session.link.Reg0Shadow = 0;
+    session.files.ChipAddress = c.address;
+    InvalidateAddressCache(session);
+    box.ClearTrace();
+    WriteByteInPage(session, 0x5A);
+    EXPECT_EQ(box.Trace(), c.write);
+    box.ClearTrace();
+    session.files.ChipAddress = c.address + 1;
+    SetChipAddress(session);
+    EXPECT_EQ(box.Trace(), c.next);
+    EXPECT_EQ(session.link.Reg2Shadow, c.reg2After);
+    EXPECT_EQ(box.Register(2), c.reg2After);
+
+    // Both write-enable operations alone.
+    box.ClearTrace();
+    WriteEnableLow(session);
+    WriteEnableHigh(session);
+    EXPECT_EQ(box.Trace().size(), c.memorySize > 32768 ? 0u : 2u);
+    EXPECT_EQ(session.link.Reg2Shadow, c.reg2After);
+  }
+}
+
 TEST_F(ProgrammerCommandsTest, ControlLinesPerPackage) {
   struct Case {
     int package;

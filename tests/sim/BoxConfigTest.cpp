@@ -39,6 +39,8 @@ TEST(BoxConfigTest, FaultsAndTheirParameters) {
       {"stuck-bit=1F0:80", BoxFault::kStuckBit, 0, 0x1F0, 0x80, "stuck-bit=1F0:80"},
       {"stuck-bit=0x7FFFF:0x01", BoxFault::kStuckBit, 0, 0x7FFFF, 0x01, "stuck-bit=7FFFF:1"},
       {"factory-protected", BoxFault::kFactoryProtected, 0, 0, 0, "factory-protected"},
+      {"preempt=500", BoxFault::kPreempt, 500, 0, 0, "preempt=500"},
+      {"Preempt=10000000", BoxFault::kPreempt, 10000000, 0, 0, "preempt=10000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -51,7 +53,8 @@ TEST(BoxConfigTest, FaultsAndTheirParameters) {
     EXPECT_EQ(FaultText(*fault), c.written);
   }
   for (const char* bad : {"", "melted", "unplug-after", "unplug-after=", "unplug-after=x", "unplug-after=-1",
-                          "stuck-bit=10", "stuck-bit=10:0", "stuck-bit=10:100", "stuck-bit=100000:1", "none=1"}) {
+                          "stuck-bit=10", "stuck-bit=10:0", "stuck-bit=10:100", "stuck-bit=100000:1", "none=1", "preempt", "preempt=0",
+                          "preempt=10000001", "preempt=1ms"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(ParseBoxFault(bad));
   }

@@ -31,8 +31,8 @@ const ChipModel& Model(const std::string& name) {
 // A box with one chip of the named model in its socket, filled with a
 // telltale 0xCC, and a driver for its package and size.
 struct Rig {
-  explicit Rig(const std::string& name, ChipOptions options = {}, uint8_t fill = 0xCC)
-      : model(Model(name)), drive(box, model.Package, model.Size) {
+  explicit Rig(const std::string& name, ChipOptions options = {}, uint8_t fill = 0xCC, BoxConfig config = {})
+      : model(Model(name)), box(std::move(config)), drive(box, model.Package, model.Size) {
     auto owned = std::make_unique<ModelChip>(model, options);
     chip = owned.get();
     chip->SetContents(std::vector<uint8_t>(model.Size, fill));
@@ -101,10 +101,7 @@ TEST(ModelChipTest, EveryModelReadsBackThroughTheProgrammersMapping) {
     std::vector<uint32_t> addresses = {0, model.Size - 1, 0x5555 & (model.Size - 1)};
     for (uint32_t bit = 1; bit < model.Size; bit <<= 1) addresses.push_back(bit);
     for (const uint32_t address : addresses) {
-      // A 28-pin 64 KB chip has A14 on pin 27, which the mapping holds high
-      // as the write-enable line: its lower 16 KB halves cannot be reached.
-      const uint32_t reached = model.Pins == PinOut::kEprom28 ? address | 0x4000 : address;
-      EXPECT_EQ(rig.drive.ReadAt(address), Pattern(reached)) << std::hex << address;
+      EXPECT_EQ(rig.drive.ReadAt(address), Pattern(address)) << std::hex << address;
     }
     rig.drive.PowerDown();
     EXPECT_TRUE(rig.chip->Violations().empty());
@@ -314,6 +311,46 @@ void LoadSector(Rig& rig, const std::vector<std::pair<uint32_t, uint8_t>>& bytes
   rig.drive.Wait(10300);
 }
 
+// What a page load split by a preemption of the PC does: the load window
+// runs out after the first byte, the chip writes what it has, and the rest
+// of the page arrives while it is busy and is lost. A 28C page keeps the
+// old bytes there; a Winbond sector is rewritten whole, the rest erased.
+// Polling the page's last byte then never sees it.
+TEST(ModelChipTest, APageSplitByAPreemptionKeepsOnlyItsFirstByte) {
+  struct Case {
+    const char* chip;
+    const char* fault;
+    std::vector<uint8_t> page;  // the four bytes at 0x100 afterwards
+    uint8_t rest;               // the byte at 0x104 afterwards
+  };
+  const Case cases[] = {
+      {"AT28C256", "none", {0x11, 0x12, 0x13, 0x14}, 0xCC},
+      {"AT28C256", "preempt=500", {0x11, 0xCC, 0xCC, 0xCC}, 0xCC},
+      {"AT28C256", "preempt=100", {0x11, 0x12, 0x13, 0x14}, 0xCC},  // within the 150 us window
+      {"W29EE011", "none", {0x11, 0x12, 0x13, 0x14}, 0xFF},
+      {"W29EE011", "preempt=500", {0x11, 0xFF, 0xFF, 0xFF}, 0xFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.chip << " " << c.fault);
+    BoxConfig config;
+    config.Fault = *ParseBoxFault(c.fault);
+    Rig rig(c.chip, {}, 0xCC, config);
+    rig.drive.PowerUp();
+    rig.chip->SetProtected(false);
+    rig.drive.ChipEnable(true);
+    for (uint8_t i = 0; i < 4; ++i) rig.drive.PageByte(0x100 + i, static_cast<uint8_t>(0x11 + i));
+    rig.drive.ChipEnable(false);
+    rig.drive.Wait(50000);
+    const std::vector<uint8_t>& cells = rig.chip->Contents();
+    EXPECT_EQ(std::vector<uint8_t>(cells.begin() + 0x100, cells.begin() + 0x104), c.page);
+    EXPECT_EQ(cells[0x104], c.rest);
+    EXPECT_EQ(cells[0x0FF], 0xCC);
+    EXPECT_EQ(rig.drive.ReadAt(0x103) == 0x14, c.page[3] == 0x14);
+    rig.drive.PowerDown();
+    EXPECT_TRUE(rig.chip->Violations().empty());
+  }
+}
+
 TEST(ModelChipTest, FlashRewritesWholeSectors) {
   // Protected from the factory: an unprefixed load stores nothing.
   Rig atmel("AT29C256");
@@ -407,23 +444,23 @@ TEST(ModelChipTest, HighVoltageChipProgramsWithAFixedPulseAndNoPolling) {
   rig.drive.ChipEnable(true);
   rig.drive.Wait(100);
   rig.drive.ChipEnable(false);
-  EXPECT_EQ(rig.chip->Contents()[0xC123], 0x3C);  // A14 stays high on pin 27
+  EXPECT_EQ(rig.chip->Contents()[0x8123], 0x3C);
   EXPECT_FALSE(rig.chip->Busy());
   rig.drive.Put(10, 0xF0);  // programming only clears bits
   rig.drive.ChipEnable(true);
   rig.drive.Wait(100);
   rig.drive.ChipEnable(false);
-  EXPECT_EQ(rig.chip->Contents()[0xC123], 0x30);
+  EXPECT_EQ(rig.chip->Contents()[0x8123], 0x30);
   rig.drive.Put(10, 0x00);  // a pulse shorter than 100 us does not take
   rig.drive.ChipEnable(true);
   rig.drive.ChipEnable(false);
-  EXPECT_EQ(rig.chip->Contents()[0xC123], 0x30);
+  EXPECT_EQ(rig.chip->Contents()[0x8123], 0x30);
   rig.drive.VppSwitch(false);
 
   // Without the programming voltage a write pulse changes nothing.
   rig.drive.CommandWrite(0x8124, 0x00);
   rig.drive.Wait(200);
-  EXPECT_EQ(rig.chip->Contents()[0xC124], 0xFF);
+  EXPECT_EQ(rig.chip->Contents()[0x8124], 0xFF);
   EXPECT_EQ(rig.drive.ReadAt(0x8123), 0x30);
   rig.drive.PowerDown();
   EXPECT_TRUE(rig.chip->Violations().empty());
@@ -588,6 +625,10 @@ TEST(ModelChipTest, TheModelTableIsConsistent) {
     EXPECT_LE(model.VccMax, model.VccLimit);
     if (model.Family == ChipFamily::kPageFlash) {
       EXPECT_TRUE(model.FactoryProtected);
+    }
+    if (model.Family == ChipFamily::kHighVoltage) {
+      EXPECT_GT(model.ProgramVppMin, 0u);
+      EXPECT_LE(model.ProgramVppMax, model.VppLimit);
     }
   }
   EXPECT_EQ(FindChipModel("at28c256")->Name, "AT28C256");

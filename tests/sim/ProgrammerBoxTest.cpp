@@ -195,6 +195,39 @@ TEST(ProgrammerBoxTest, FaultsAsThePcSeesThem) {
   }
 }
 
+// preempt=N: the second data byte written under one chip enable arrives N us
+// late, as after a preemption of the PC in the middle of a page load. A
+// byte written alone (a byte write, a command write) is never delayed.
+TEST(ProgrammerBoxTest, PreemptDelaysTheSecondByteUnderEachChipEnable) {
+  struct Step {
+    uint8_t code;
+    uint8_t data;
+    uint64_t late;  // microseconds beyond the handshake's own five accesses
+  };
+  const Step steps[] = {
+      {10, 0x01, 0}, {10, 0x02, 0},     // chip enable not yet active: no page
+      {4, 0x00, 0},                     // chip enable falls
+      {10, 0x11, 0}, {10, 0x12, 500},   // the page's second byte comes late
+      {10, 0x13, 0}, {6, 0x01, 0},
+      {4, 0x40, 0}, {4, 0x00, 0},       // a new chip enable: a new page
+      {10, 0x21, 0}, {4, 0x40, 0},      // one byte alone
+      {4, 0x00, 0}, {10, 0x31, 0}, {10, 0x32, 500},
+  };
+  for (const bool faulty : {true, false}) {
+    SCOPED_TRACE(faulty ? "preempt=500" : "none");
+    BoxConfig config;
+    config.Fault = *ParseBoxFault(faulty ? "preempt=500" : "none");
+    ProgrammerBox box(config);
+    Write(box, 4, 0x40);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(testing::Message() << "code " << int(step.code) << " data " << int(step.data));
+      const uint64_t before = box.ClockMicroseconds();
+      ASSERT_TRUE(Write(box, step.code, step.data));
+      EXPECT_EQ(box.ClockMicroseconds() - before, 5 + (faulty ? step.late : 0));
+    }
+  }
+}
+
 class RecordingChip : public SocketChip {
  public:
   std::vector<SocketLines> driven;

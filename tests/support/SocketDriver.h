@@ -79,9 +79,11 @@ class SocketDriver {
 
   void ChipEnable(bool active) { Bits(4, 0x40, !active); }
   void OutputEnable(bool active) { Bits(4, 0x80, !active); }
+  // A 28-pin chip above 32 KB has no write-enable pin: the line is its A14.
+  bool HasWriteEnable() const { return package_ != 28 || size_ <= 32768; }
   void WriteEnable(bool low) {
     if (package_ == 24) Bits(2, 0x08, !low);
-    if (package_ == 28) Bits(2, 0x40, !low);
+    if (package_ == 28 && HasWriteEnable()) Bits(2, 0x40, !low);
     if (package_ == 32) Bits(0, 0x40, !low);
   }
   void Supply(bool on) {
@@ -105,7 +107,7 @@ class SocketDriver {
       if (size_ < 8192) high |= 0x10;
       if (size_ < 4096) high |= 0x08;
       if (size_ == 32768) high = static_cast<uint8_t>((high & 0x7F) | ((high & 0x40) << 1));
-      high = static_cast<uint8_t>((high & ~0x40) | (shadow_[2] & 0x40));
+      if (HasWriteEnable()) high = static_cast<uint8_t>((high & ~0x40) | (shadow_[2] & 0x40));
     }
     Put(2, high);
     uint8_t top = static_cast<uint8_t>((address >> 16) & 0x0F);
@@ -124,7 +126,7 @@ class SocketDriver {
     Levels(vccLevel, 0);
     Supply(true);
     if (package_ == 24) shadow_[2] |= 0x08;
-    if (package_ == 28) shadow_[2] |= 0x40;
+    if (package_ == 28 && HasWriteEnable()) shadow_[2] |= 0x40;
     if (package_ == 32) shadow_[0] |= 0x40;
     Address(0);
     ChipEnable(false);
