@@ -221,7 +221,7 @@ TEST(CliEndToEndTest, ListAndInfoShowTheLibraryAsTheWindowDoes) {
 TEST(CliEndToEndTest, CtrlCDuringALongRunCancelsItAndPowersTheSocketDown) {
   CliFixture f;
   // Paced like a real port: reading 512 KB takes seconds.
-  f.dir.Write("KORVEX.INI", SimulatorIni("Speed=real\n"));
+  f.dir.Write("KORVEX.INI", SimulatorIni("", "real"));
   CliProcess run(f.dir, {"blank", "--yes", "AT29C040A"});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (run.ErrSoFar().empty() && std::chrono::steady_clock::now() < deadline) {

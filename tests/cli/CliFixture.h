@@ -23,8 +23,8 @@ inline constexpr const char* kTestLibrary =
     "SECRET;DIP28;0;5000;1000;0;64;1;0;0;Y\n";
 
 // The [Simulator] section; extra lines go into it.
-inline std::string SimulatorIni(const std::string& extra = "") {
-  return "[Simulator]\nEnabled=1\nSpeed=fast\n" + extra + "[Hardware]\nMessageBeap=0\n";
+inline std::string SimulatorIni(const std::string& extra = "", const std::string& speed = "fast") {
+  return "[Simulator]\nEnabled=1\nSpeed=" + speed + "\n" + extra + "[Hardware]\nMessageBeap=0\n";
 }
 
 // The first line of a question answered without asking, for TINY64.

@@ -113,7 +113,7 @@ TEST(CliReadTest, WhatEndsAReadAndItsExitStatus) {
 
 TEST(CliReadTest, CtrlCDuringALongReadKeepsTheWholeBlocksAndPowersDown) {
   CliFixture f;
-  f.dir.Write("KORVEX.INI", SimulatorIni("Speed=real\n"));
+  f.dir.Write("KORVEX.INI", SimulatorIni("", "real"));
   const std::string chip = Pattern(524288);
   f.SetChip(chip);
   CliProcess run(f.dir, {"read", "--yes", "AT29C040A", "dump.bin", "--format", "bin", "--ff-save"});
@@ -124,8 +124,9 @@ TEST(CliReadTest, CtrlCDuringALongReadKeepsTheWholeBlocksAndPowersDown) {
   // The chip in the socket holds its bytes; its image file comes back only
   // when its supply is switched off.
   std::remove(f.dir.File("sim-chip.bin").c_str());
-  // Past the first block of 64 KB, which takes about a second at this pace.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Past the first blocks of 64 KB, about a second each at this pace; the
+  // whole chip takes about nine, and the pace never runs ahead of the clock.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
   run.Signal(SIGINT);
   const CliResult result = run.Finish();
   EXPECT_EQ(result.ExitCode, 5);
