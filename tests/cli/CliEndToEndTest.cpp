@@ -195,6 +195,7 @@ TEST(CliEndToEndTest, ListAndInfoShowTheLibraryAsTheWindowDoes) {
   const Case cases[] = {
       {{"list"}, 0, "Test\n  TINY64\n  TWIN\nOther\n  TWIN\n  AT29C040A\n", brokenNotice},
       {{"list", "other"}, 0, "TWIN\nAT29C040A\n", ""},
+      {{"list", "Test"}, 0, "TINY64\nTWIN\n", brokenNotice},
       {{"info", "Other/AT29C040A"}, 0,
        "*** AT29C040A ***\n\nPackage: DIP32\nVccCode: 0x64 => 5000 mV\nVppCode: 0x00 => 0 mV\n"
        "Programtime: 10000 us\nErasetime: 20000 us\nMemorySize: 524288 (0x80000) Byte\n"
