@@ -8,6 +8,7 @@
 #include "session/Notices.h"
 #include "session/Progress.h"
 #include "app/WindowSession.h"
+#include "base/DisplayText.h"
 #include "base/StatusCode.h"
 #include "devices/DeviceLibrary.h"
 #include "link/LinkCommandScope.h"
@@ -30,6 +31,9 @@ constexpr std::array kOpenFilters = {
     FileFilter{"*.BIN Binär-Dateien", "*.bin"},
     FileFilter{"*.HEX Hex-Dateien", "*.hex"},
 };
+
+constexpr const char* kLineEndInNameNotice =
+    "Der Dateiname enthält einen Zeilenumbruch !\n\nBitte die Datei umbenennen.";
 
 }  // namespace
 
@@ -83,6 +87,11 @@ StatusCode OpenDataFile(WindowSession& session) {
   request.InitialDirectory = settings.DataPath;
   const FileDialogResult chosen = session.window.OpenFileDialog(request);
   if (!chosen.Accepted) return kFileError;
+  // Linux allows a line end in a name; the settings file could not hold it.
+  if (chosen.Path.find_first_of("\r\n") != std::string::npos) {
+    MessageBoxBeep(session, kLineEndInNameNotice);
+    return kFileError;
+  }
 
   settings.ReadFilter = chosen.FilterIndex;
   settings.LastFilePath = chosen.Path;
@@ -90,7 +99,7 @@ StatusCode OpenDataFile(WindowSession& session) {
   const PathParts parts = SplitPath(settings.LastFilePath);
   settings.LastFilePath = parts.Joined();
   settings.DataPath = parts.DriveAndDirectory();
-  session.window.SetControlText(ControlId::kFileNameField, settings.LastFileName);
+  session.window.SetControlText(ControlId::kFileNameField, DisplayText(settings.LastFileName));
   return kOk;
 }
 

@@ -29,7 +29,8 @@ void EndCommand(WindowSession& session);
 std::string OpenFilterString();
 
 // "Neue Datei": chooses the current data file. kOk when a file was chosen,
-// kFileError when the dialog was cancelled (nothing changes then).
+// kFileError when the dialog was cancelled, or when the chosen path holds a
+// line end (after a notice); nothing changes then.
 StatusCode OpenDataFile(WindowSession& session);
 
 }  // namespace zevode

@@ -10,10 +10,11 @@ constexpr int kOffsetY = 103;
 }  // namespace
 
 bool IsBusy(Session& session) {
-  return WindowMarker::Exists(session.environment.MarkerDirectory, kBusyTitle);
+  return session.CompanionWindowOpen || WindowMarker::Exists(session.environment.MarkerDirectory, kBusyTitle);
 }
 
 void CreateCompanionWindow(WindowSession& session) {
+  session.CompanionWindowOpen = true;
   session.companionMarker.Hold(session.environment.MarkerDirectory, kBusyTitle);
   session.window.CreateCompanionWindow(session.settings.XKoord + kOffsetX, session.settings.YKoord + kOffsetY);
 }
@@ -21,6 +22,7 @@ void CreateCompanionWindow(WindowSession& session) {
 void DestroyCompanionWindow(WindowSession& session) {
   session.window.DestroyCompanionWindow();
   session.companionMarker.Release();
+  session.CompanionWindowOpen = false;
 }
 
 }  // namespace zevode

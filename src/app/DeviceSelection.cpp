@@ -1,5 +1,6 @@
 #include "app/DeviceSelection.h"
 
+#include "base/DisplayText.h"
 #include "session/Notices.h"
 #include "app/WindowSession.h"
 #include "base/StatusCode.h"
@@ -33,7 +34,7 @@ StatusCode FillManufacturerList(WindowSession& session) {
   if (library.Open() == kOk) {
     std::string name;
     while (library.NextManufacturer(name) == kOk) {
-      ui.AddListItem(ControlId::kManufacturerList, name, 0);
+      ui.AddListItem(ControlId::kManufacturerList, DisplayText(name), 0);
       ++count;
     }
     if (settings.ManufIndex > count - 1) settings.ManufIndex = 0;
@@ -56,7 +57,7 @@ StatusCode FillDeviceList(WindowSession& session) {
     library.SeekManufacturer(settings.ManufIndex);
     for (StatusCode result = library.NextDevice(); result != kNoFurtherEntry; result = library.NextDevice()) {
       if (result != kOk) continue;  // too few fields, or refused with its message
-      ui.AddListItem(ControlId::kDeviceList, session.device.ChipName, session.device.ProtEn);
+      ui.AddListItem(ControlId::kDeviceList, DisplayText(session.device.ChipName), session.device.ProtEn);
       ++count;
     }
     // DeviceIndex survives a change of manufacturer when the new list is

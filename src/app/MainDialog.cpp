@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/CommandFrame.h"
+#include "base/DisplayText.h"
 #include "app/CompanionWindow.h"
 #include "app/PreferencesDialog.h"
 #include "app/ReadCommand.h"
@@ -72,7 +73,7 @@ void MainDialog::OnInitDialog() {
   StartupDetection(session_);
 
   SetCheckBoxesFromFlags();
-  session_.window.SetControlText(ControlId::kFileNameField, settings.LastFileName);
+  session_.window.SetControlText(ControlId::kFileNameField, DisplayText(settings.LastFileName));
 
   FillListsAtStartup(session_);
   if (settings.ShowDeviceData == 0) session_.window.HideControl(ControlId::kDataButton);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "backend/GuardedPort.h"
 #include "base/Format.h"
 #include "session/Notices.h"
 #include "session/Session.h"
@@ -39,7 +40,7 @@ void UseSimulatedBox(Session& session, BoxConfig config) {
   config.KeepTrace = false;
   auto box = std::make_unique<ProgrammerBox>(std::move(config));
   session.link.SimulatedBox = box.get();
-  session.link.Port = std::move(box);
+  session.link.Port = std::make_unique<GuardedPort>(session, std::move(box));
 }
 
 // ppdev first, since it needs no privilege and shares the port politely;
@@ -51,12 +52,12 @@ void UseRealPort(Session& session) {
   std::unique_ptr<PpdevPort> ppdev;
   const PpdevResult result = PpdevPort::Open(where, base, ppdev);
   if (result == PpdevResult::kOpened) {
-    session.link.Port = std::move(ppdev);
+    session.link.Port = std::make_unique<GuardedPort>(session, std::move(ppdev));
     return;
   }
   if (environment.RawPortsAllowed) {
     if (std::unique_ptr<RawPort> raw = RawPort::Open(base)) {
-      session.link.Port = std::move(raw);
+      session.link.Port = std::make_unique<GuardedPort>(session, std::move(raw));
       return;
     }
   }

@@ -1,5 +1,6 @@
 #include "backend/SimulatedChip.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "session/Session.h"
@@ -18,6 +19,9 @@ constexpr uint32_t kOutputEnableLimit = 13500;
 constexpr uint32_t kAtmelLoadWindow = 150;
 constexpr uint32_t kWinbondLoadWindow = 200;
 constexpr uint8_t kHighVoltageCode = 120;  // above it a chip is programmed by time
+// The box's address registers carry 20 lines: a larger chip (valid by the
+// library's rules up to 4 GB) is simulated by what the socket reaches.
+constexpr uint32_t kLargestChip = uint32_t{1} << 20;
 // High-voltage EPROMs program at 12 V (Winbond) to 12.75 V (most others),
 // whatever their erase voltage; the library gives only the latter.
 constexpr uint32_t kEpromProgramMin = 11500;
@@ -41,10 +45,11 @@ bool IsPageFlash(const std::string& name) {
   return name.find("29C") != std::string::npos || name.find("29EE") != std::string::npos;
 }
 
+// Computed wide: in 32 bits the doubling wraps to 0 above 2^31 and never ends.
 uint32_t PowerOfTwoAtMost(uint32_t value) {
-  uint32_t power = 1;
+  uint64_t power = 1;
   while (power * 2 <= value) power *= 2;
-  return power;
+  return static_cast<uint32_t>(power);
 }
 
 // The pin-out that chips of this kind have. 28-pin EPROMs keep their
@@ -89,9 +94,10 @@ ChipModel ChipModelFromDevice(const DeviceRecord& device) {
     model.Family = ChipFamily::kEeprom;
   }
   model.Package = device.Package;
-  model.Size = device.MemorySize;
+  model.Size = std::min(device.MemorySize, kLargestChip);
   model.Pins = PinsFor(device.Package, device.MemorySize, model.Family == ChipFamily::kHighVoltage);
-  model.PageSize = PowerOfTwoAtMost(device.Pagesize == 0 ? 1 : device.Pagesize);
+  // A page is never larger than the chip.
+  model.PageSize = PowerOfTwoAtMost(std::max(std::min(device.Pagesize, model.Size), uint32_t{1}));
   model.WriteTime = device.Programtime;
   model.LoadWindow = model.PageSize > 1 ? (winbond ? kWinbondLoadWindow : kAtmelLoadWindow) : 0;
   if (model.Family == ChipFamily::kPageFlash) {

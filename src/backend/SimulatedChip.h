@@ -28,7 +28,8 @@ void PrepareSimulatedChip(Session& session);
 // bytes 0xFF and load within 200 us). A high-voltage chip (VppCode above
 // 120) gets its kind's true pin-out and programs only as its datasheet says:
 // with 12 to 13 V on its programming pin, pulsed on /PGM or, for 28-pin
-// chips of 32 and 64 KB, on /CE.
+// chips of 32 and 64 KB, on /CE. Size and page are held at what the box's
+// 20 address lines reach (1 MB).
 ChipModel ChipModelFromDevice(const DeviceRecord& device);
 
 }  // namespace zevode

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace zevode {
 
@@ -18,5 +19,13 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // Closes file; true when everything written reached the file (also when
 // there was nothing open). The handle is empty afterwards.
 bool CloseChecked(FileHandle& file);
+
+// Opens path with fopen's mode ("r", "rb", "w+b", ...), but only when it is
+// a regular file (or, for a writing mode, does not exist yet). A FIFO, a
+// device or a directory is refused before a byte is read or written, and
+// without waiting for a FIFO's other end: errno is EISDIR for a directory,
+// EPERM for anything else that is not a regular file. On failure the handle
+// is empty and errno tells why.
+FileHandle OpenRegularFile(const std::string& path, const char* mode);
 
 }  // namespace zevode

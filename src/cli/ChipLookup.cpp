@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "base/DisplayText.h"
+
 namespace zevode {
 
 namespace {
@@ -42,10 +44,13 @@ struct Candidate {
   ChipChoice Choice;
 };
 
+// Names from the library are compared as they are shown (a Windows-1252
+// name as UTF-8, which is what a terminal types).
 std::vector<Candidate> Matching(const std::vector<CatalogManufacturer>& catalogue, const std::string& manufacturer,
                                 const std::string& chip, bool ignoreCase) {
-  auto same = [ignoreCase](const std::string& a, const std::string& b) {
-    return ignoreCase ? Lower(a) == Lower(b) : a == b;
+  auto same = [ignoreCase](const std::string& stored, const std::string& typed) {
+    const std::string shown = DisplayText(stored);
+    return ignoreCase ? Lower(shown) == Lower(typed) : shown == typed;
   };
   std::vector<Candidate> found;
   for (size_t m = 0; m < catalogue.size(); ++m) {
@@ -53,7 +58,8 @@ std::vector<Candidate> Matching(const std::vector<CatalogManufacturer>& catalogu
     const std::vector<std::string>& chips = catalogue[m].Chips;
     for (size_t d = 0; d < chips.size(); ++d) {
       if (!same(chips[d], chip)) continue;
-      found.push_back({catalogue[m].Name + "/" + chips[d], {static_cast<int>(m), static_cast<int>(d)}});
+      found.push_back(
+          {DisplayText(catalogue[m].Name) + "/" + DisplayText(chips[d]), {static_cast<int>(m), static_cast<int>(d)}});
     }
   }
   return found;
@@ -111,7 +117,7 @@ ChipMatch FindChip(const std::vector<CatalogManufacturer>& catalogue, const std:
   }
   std::vector<std::string> all;
   for (const CatalogManufacturer& manufacturer : catalogue) {
-    for (const std::string& chip : manufacturer.Chips) all.push_back(chip);
+    for (const std::string& chip : manufacturer.Chips) all.push_back(DisplayText(chip));
   }
   const size_t slash = name.rfind('/');
   const std::string wanted = slash == std::string::npos ? name : name.substr(slash + 1);
@@ -124,13 +130,14 @@ ChipMatch FindChip(const std::vector<CatalogManufacturer>& catalogue, const std:
 ManufacturerMatch FindManufacturer(const std::vector<CatalogManufacturer>& catalogue, const std::string& name) {
   for (const bool ignoreCase : {false, true}) {
     for (size_t m = 0; m < catalogue.size(); ++m) {
-      const bool same = ignoreCase ? Lower(catalogue[m].Name) == Lower(name) : catalogue[m].Name == name;
+      const std::string shown = DisplayText(catalogue[m].Name);
+      const bool same = ignoreCase ? Lower(shown) == Lower(name) : shown == name;
       if (same) return {static_cast<int>(m), {}};
     }
   }
   std::vector<std::string> names;
   names.reserve(catalogue.size());
-  for (const CatalogManufacturer& manufacturer : catalogue) names.push_back(manufacturer.Name);
+  for (const CatalogManufacturer& manufacturer : catalogue) names.push_back(DisplayText(manufacturer.Name));
   const std::vector<std::string> closest = ClosestNames(names, name, kSuggestions);
   std::string problem = "Hersteller '" + name + "' steht nicht in der Bibliothek.";
   if (!closest.empty()) problem += "\nÄhnliche Namen: " + Joined(closest);

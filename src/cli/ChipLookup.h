@@ -19,8 +19,9 @@ struct ChipMatch {
   std::string Problem;  // the notice when there is no single chip
 };
 
-// "AT28C256" or "Atmel/AT28C256". An exact name wins; otherwise the name is
-// compared without regard to case. A name that several manufacturers list
+// "AT28C256" or "Atmel/AT28C256", compared with the names as they are
+// shown. An exact name wins; otherwise the name is compared without regard
+// to case. A name that several manufacturers list
 // must be given with its manufacturer; a name that matches nothing gets the
 // closest names in the notice.
 ChipMatch FindChip(const std::vector<CatalogManufacturer>& catalogue, const std::string& name);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DisplayText.h"
 #include "base/Format.h"
 #include "cli/ChipLookup.h"
 #include "cli/ImageConvert.h"
@@ -38,7 +39,7 @@ ExitStatus ListManufacturer(CliRun& run, const std::vector<CatalogManufacturer>&
   int count = 0;
   for (StatusCode result = library.NextDevice(); result != kNoFurtherEntry; result = library.NextDevice()) {
     if (result != kOk) continue;  // too few fields, or refused with its message
-    Print(run, session.device.ChipName + "\n");
+    Print(run, DisplayText(session.device.ChipName) + "\n");
     ++count;
   }
   if (count == 0) MessageBoxBeep(session, kNoDevices);
@@ -58,8 +59,8 @@ ExitStatus ListCommand(CliRun& run) {
   if (!run.Line.Arguments.empty()) return ListManufacturer(run, catalogue, run.Line.Arguments.front());
   if (catalogue.empty()) MessageBoxBeep(session, kNoManufacturers);
   for (const CatalogManufacturer& manufacturer : catalogue) {
-    Print(run, manufacturer.Name + "\n");
-    for (const std::string& chip : manufacturer.Chips) Print(run, "  " + chip + "\n");
+    Print(run, DisplayText(manufacturer.Name) + "\n");
+    for (const std::string& chip : manufacturer.Chips) Print(run, "  " + DisplayText(chip) + "\n");
   }
   return ExitStatus::kSuccess;
 }

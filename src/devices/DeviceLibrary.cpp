@@ -5,6 +5,7 @@
 
 #include "session/Notices.h"
 #include "session/Session.h"
+#include "base/DisplayText.h"
 #include "base/StatusCode.h"
 #include "base/TimerTicks.h"
 #include "base/PathParts.h"
@@ -150,7 +151,7 @@ std::string LibraryLine::ManufacturerName() const {
 StatusCode ParseDeviceLine(Session& session, const LibraryLine& line, DeviceRecord& record, Reporting reporting) {
   const bool show = reporting == Reporting::kShowMessages;
   auto reject = [&](const char* text) -> StatusCode {
-    if (show) MessageBoxBeep(session, record.ChipName + "\n\n" + text + LibraryPath(session) + "' Datei");
+    if (show) MessageBoxBeep(session, DisplayText(record.ChipName) + "\n\n" + text + LibraryPath(session) + "' Datei");
     return kInvalidDevice;
   };
   FieldReader fields(line.Content());
@@ -199,7 +200,7 @@ StatusCode ParseDeviceLine(Session& session, const LibraryLine& line, DeviceReco
   if (*page > record.MemorySize) return reject(kPageTooLarge);
   if (*page == 0) {
     if (show) {
-      MessageBoxBeep(session, record.ChipName + "\n\n" + kPageZero + LibraryPath(session) + "' Datei\n\n" +
+      MessageBoxBeep(session, DisplayText(record.ChipName) + "\n\n" + kPageZero + LibraryPath(session) + "' Datei\n\n" +
                                   "Wert auf 1 gesetzt");
     }
     record.Pagesize = 1;
@@ -226,7 +227,9 @@ DeviceLibrary::~DeviceLibrary() { Close(); }
 
 StatusCode DeviceLibrary::Open() {
   Close();
-  file_.reset(std::fopen(LibraryPath(session_).c_str(), "rb"));
+  // A directory, a FIFO or a device is no library: it would read as empty,
+  // wait for a writer, or never end.
+  file_ = OpenRegularFile(LibraryPath(session_), "rb");
   if (!file_) {
     MessageBoxBeep(session_, kCannotOpen);
     return kLibraryError;

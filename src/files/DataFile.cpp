@@ -12,6 +12,7 @@
 namespace zevode {
 
 FileHandle OpenStream(const std::string& path, const char* mode) {
+  if (mode[0] == 'r') return OpenRegularFile(path, mode);
   FileHandle file(std::fopen(path.c_str(), mode));
   if (!file) return file;
   struct stat status {};

@@ -11,7 +11,9 @@ namespace zevode {
 struct Session;
 
 // Opens a file with fopen's mode. A directory is refused with EISDIR even
-// where the system would open it (reading one for data only fails later).
+// where the system would open it (reading one for data only fails later); a
+// file opened for reading must be a regular file, a FIFO or a device is
+// refused with EPERM (reading one would wait for a writer or never end).
 // On failure the handle is empty and errno tells why.
 FileHandle OpenStream(const std::string& path, const char* mode);
 

@@ -71,7 +71,7 @@ struct ErrnoMeaning {
 // Linux error numbers and the table entry that says the same thing.
 constexpr ErrnoMeaning kErrnoMeanings[] = {
     {0, 0},
-    {EPERM, 5},          // the user may not: "Zugriff verweigert"
+    {EPERM, 5},          // the user may not, or a FIFO or device as a data file: "Zugriff verweigert"
     {EACCES, 5},
     {EISDIR, 5},         // a directory as a data file, refused as access is elsewhere
     {ENOENT, 2},

@@ -18,26 +18,33 @@ namespace zevode {
 
 namespace {
 
-// Control characters (tab included) and 8-bit codes anywhere before the
-// line end make a file binary.
+// Control characters (tab included) and 8-bit codes make a file binary.
+// Every character but the last two is examined, a line end counting as one
+// (CR LF as text mode reads it): the character just before the line end is
+// not looked at, so a stray tab or CR there leaves a HEX file a HEX file.
 bool HoldsBinaryCharacters(const HexLine& line) {
   size_t checked = line.Length;
-  if (checked > 0 && line.Text[checked - 1] == '\n') --checked;
-  if (checked > 0 && line.Text[checked - 1] == '\r') --checked;
+  if (checked >= 2 && line.Text[checked - 1] == '\n' && line.Text[checked - 2] == '\r') --checked;
+  checked = checked >= 2 ? checked - 2 : 0;
   return std::any_of(line.Text, line.Text + checked, [](char c) {
     const auto code = static_cast<unsigned char>(c);
     return code < 0x20 || code >= 0x80;
   });
 }
 
-HexFormat IntelFormatByType(char typeDigit) {
-  switch (typeDigit) {
+// By the second digit of the record type. An end record says that the file
+// is Intel and needs no wider addresses: a blank chip saved without its
+// empty cells is that record alone.
+HexFormat IntelFormat(const HexLine& line) {
+  switch (line.At(9)) {
     case '0':
       return HexFormat::Intel8;
     case '4':
       return HexFormat::Intel32;
     case '2':
       return HexFormat::IntelMCS86;
+    case '1':
+      return line.At(8) == '0' ? HexFormat::Intel8 : kNoFormat;
     default:
       return kNoFormat;
   }
@@ -50,9 +57,10 @@ HexFormat FormatByStart(const HexLine& line, HexFormat format) {
     case '/':
       return HexFormat::Tektronix;
     case 'S':
-      if (line.At(2) == '1') return HexFormat::MotorolaS1;
-      if (line.At(2) == '2') return HexFormat::MotorolaS2;
-      if (line.At(2) == '3') return HexFormat::MotorolaS3;
+      // A data record, or the end record that goes with its address width.
+      if (line.At(2) == '1' || line.At(2) == '9') return HexFormat::MotorolaS1;
+      if (line.At(2) == '2' || line.At(2) == '8') return HexFormat::MotorolaS2;
+      if (line.At(2) == '3' || line.At(2) == '7') return HexFormat::MotorolaS3;
       return format;
     default:
       return format;
@@ -60,15 +68,16 @@ HexFormat FormatByStart(const HexLine& line, HexFormat format) {
 }
 
 // At most two lines decide; a line that decides nothing (an S0 header, an
-// Intel end record, an empty line, plain text) hands over to the next.
+// empty line, plain text) hands over to the next.
 HexFormat ExamineLines(FileState& files) {
   HexFormat format = kNoFormat;
+  SkipByteOrderMark(files.InputFile.get());
   for (int examined = 0; examined < 2 && format == kNoFormat; ++examined) {
     HexLine line;
     if (!ReadHexLine(files.InputFile.get(), files.LineBuffer.data(), files.LineBuffer.size(), line)) break;
     if (HoldsBinaryCharacters(line)) return HexFormat::Binary;
     if (line.At(1) == ':') {
-      format = IntelFormatByType(line.At(9));
+      format = IntelFormat(line);
       if (format == HexFormat::IntelMCS86) {
         // A segment record followed by a linear address record is Intel32.
         if (!ReadHexLine(files.InputFile.get(), files.LineBuffer.data(), files.LineBuffer.size(), line)) {
@@ -139,6 +148,7 @@ StatusCode ReadHexRecord(Session& session, HexFormat format) {
 }
 
 bool ReadRecordLine(FileState& files, HexLine& line) {
+  if (files.LineNumber == 0) SkipByteOrderMark(files.InputFile.get());
   if (!ReadHexLine(files.InputFile.get(), files.LineBuffer.data(), files.LineBuffer.size(), line)) return false;
   ++files.LineNumber;
   return true;

@@ -11,8 +11,9 @@ struct Session;
 // with a failure; the counting pass of DetectFormat does not show it.
 inline constexpr const char* kHexReadFailedMessage = "Fehler beim Lesen der Hex-Datei !";
 
-// Decides from the first lines of LastFilePath whether it is binary or which
-// HEX dialect it is written in, and stores the answer in DataFormat. For a
+// Decides from the first lines of LastFilePath (after a UTF-8 byte-order
+// mark) whether it is binary or which HEX dialect it is written in, and
+// stores the answer in DataFormat. For a
 // HEX dialect it then counts the file: ByteCount, HighestAddress and
 // LineNumber as read by the records' own reader. Returns the format, or
 // None (after the file-error notice) when the file cannot be opened.

@@ -17,7 +17,8 @@ StatusCode ReadMosRecord(Session& session);
 StatusCode ReadTektronixRecord(Session& session);
 
 // Reads the next line into the line buffer and counts it in LineNumber.
-// False, without counting, when no line could be read.
+// False, without counting, when no line could be read. The first line of a
+// pass (LineNumber 0) starts after a UTF-8 byte-order mark.
 bool ReadRecordLine(FileState& files, HexLine& line);
 // Cuts the line at its first CR, LF or space.
 void TrimRecordLine(HexLine& line);

@@ -50,6 +50,16 @@ bool ReadHexLine(std::FILE* file, char* buffer, size_t capacity, HexLine& line) 
   return length > 0;
 }
 
+void SkipByteOrderMark(std::FILE* file) {
+  const long start = std::ftell(file);
+  if (start < 0) return;  // a stream that cannot go back keeps its bytes
+  unsigned char mark[3] = {};
+  if (std::fread(mark, 1, sizeof mark, file) == sizeof mark && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) {
+    return;
+  }
+  (void)std::fseek(file, start, SEEK_SET);  // a place ftell gave: it can be gone back to
+}
+
 char* PutHex(char* out, uint32_t value, int width) {
   for (int i = width - 1; i >= 0; --i) {
     out[i] = kDigits[value & 0xF];

@@ -39,6 +39,10 @@ struct HexLine {
 // character could be read (end of file or a read error; ferror tells).
 bool ReadHexLine(std::FILE* file, char* buffer, size_t capacity, HexLine& line);
 
+// At the start of a file: passes over a UTF-8 byte-order mark, which editors
+// put in front of a text file, and leaves anything else where it was.
+void SkipByteOrderMark(std::FILE* file);
+
 // Writes value as width upper-case hex digits at out and returns the end.
 char* PutHex(char* out, uint32_t value, int width);
 

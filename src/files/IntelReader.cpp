@@ -38,13 +38,17 @@ StatusCode ReadIntelRecord(Session& session) {
   const char* data = line.From(10);
   if (type == kData) {
     sum += TakeDataBytes(files, data, count);
+  } else if (type == kExtendedSegment || type == kExtendedLinear) {
+    // The checksum covers the address value, characters 10 to 13, whatever
+    // the byte count says.
+    const uint32_t value = ParseHexField(data, 4);
+    sum += AddressByteSum(value);
+    files.BaseOffset = type == kExtendedSegment ? value * 16 : value << 16;
   } else {
-    // Address records, and the types that end the pass below: their
-    // checksum covers their bytes as well.
+    // Start address records (03, 05) and unknown types end the pass below;
+    // their checksum covers their bytes.
     sum += SumDataBytes(data, count);
   }
-  if (type == kExtendedSegment) files.BaseOffset = ParseHexField(data, 4) * 16;
-  if (type == kExtendedLinear) files.BaseOffset = ParseHexField(data, 4) << 16;
   files.ChipAddress = address + files.BaseOffset;
   // An address record counts with its own two bytes at the new base.
   RaiseHighestAddress(files, files.ChipAddress, count);

@@ -138,7 +138,9 @@ void MainWindow::Connect(ControlId id, QWidget* widget) {
       if (controller_ != nullptr) controller_->OnButton(id);
     });
   } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
-    connect(box, &QCheckBox::clicked, this, [this, id](bool checked) {
+    // toggled, not clicked: the flag follows the tick whatever changed it
+    // (a click, the keyboard, a screen reader's toggle action).
+    connect(box, &QCheckBox::toggled, this, [this, id](bool checked) {
       if (controller_ != nullptr) controller_->OnCheckBox(id, checked ? 1 : 0);
     });
   } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "gui/CompanionWidget.h"
 #include "gui/MainWindow.h"
@@ -132,7 +133,11 @@ void QtUi::HideControl(ControlId id) {
 }
 
 void QtUi::SetCheck(ControlId id, int state) {
-  if (auto* box = qobject_cast<QCheckBox*>(window_->Control(id))) box->setChecked(state != 0);
+  // The controller sets the box from its flag: nothing to tell it back.
+  if (auto* box = qobject_cast<QCheckBox*>(window_->Control(id))) {
+    const QSignalBlocker quiet(box);
+    box->setChecked(state != 0);
+  }
 }
 
 void QtUi::SetControlText(ControlId id, const std::string& text) {

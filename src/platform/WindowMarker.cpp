@@ -1,27 +1,53 @@
 #include "platform/WindowMarker.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+
+#include "base/Format.h"
 
 namespace zevode {
 
 namespace {
 
-// A title may hold any character; only the path separator needs replacing.
-std::string MarkerPath(const std::string& directory, const std::string& title) {
-  std::string name = title;
-  for (char& c : name) {
-    if (c == '/') c = '_';
+constexpr const char* kNamePrefix = "zevode-window:";
+
+// The marker's name: the directory (only a name space now) and the title.
+// A name too long for a socket address is replaced by its hash.
+std::string MarkerName(const std::string& directory, const std::string& title) {
+  std::string name = kNamePrefix + directory;
+  if (!directory.empty() && directory.back() != '/') name += '/';
+  name += title;
+  constexpr size_t kMost = sizeof(sockaddr_un::sun_path) - 1;  // after the leading NUL
+  if (name.size() <= kMost) return name;
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+  return kNamePrefix + Formatted("%016llx", static_cast<unsigned long long>(hash));
+}
+
+// A socket bound to the abstract name, or -1 with errno (EADDRINUSE: some
+// process holds it).
+int BoundSocket(const std::string& name) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path + 1, name.data(), name.size());  // sun_path[0] = 0: abstract
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
   }
-  std::string path = directory;
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path + name + ".window";
+  return fd;
 }
 
 }  // namespace
@@ -41,40 +67,31 @@ WindowMarker::~WindowMarker() { Release(); }
 
 bool WindowMarker::Hold(const std::string& directory, const std::string& title) {
   Release();
-  const int fd = ::open(MarkerPath(directory, title).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return false;
-  }
-  descriptor_ = fd;
-  return true;
+  descriptor_ = BoundSocket(MarkerName(directory, title));
+  return descriptor_ >= 0;
 }
 
 void WindowMarker::Release() {
   if (descriptor_ >= 0) {
-    ::close(descriptor_);  // closing drops the lock
+    ::close(descriptor_);  // the name is free again
     descriptor_ = -1;
   }
 }
 
 bool WindowMarker::Exists(const std::string& directory, const std::string& title) {
-  const int fd = ::open(MarkerPath(directory, title).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  // flock() locks belong to the open file description, so this probe
-  // conflicts with a lock held through another descriptor of this process.
-  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return held;
+  const int fd = BoundSocket(MarkerName(directory, title));
+  if (fd >= 0) {
+    ::close(fd);
+    return false;
+  }
+  return errno == EADDRINUSE;
 }
 
 std::string WindowMarker::DefaultDirectory() {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
     return std::string(runtime) + "/";
   }
-  std::string directory = "/tmp/zevode-" + std::to_string(::getuid());
-  ::mkdir(directory.c_str(), 0700);
-  return directory + "/";
+  return "/tmp/zevode-" + std::to_string(::getuid()) + "/";
 }
 
 }  // namespace zevode

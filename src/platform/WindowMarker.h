@@ -5,8 +5,10 @@
 namespace zevode {
 
 // A named, cross-process marker that stands for "a top-level window with this
-// exact title exists". It is an flock()ed file named after the title in the
-// marker directory; the kernel releases it when the process dies.
+// exact title exists". It is a Unix socket bound to an abstract name made of
+// the marker directory and the title: it takes no file, so nothing left in
+// the file system (a directory of its name, another user's file) can stand in
+// its way, and the kernel frees the name when the process dies.
 class WindowMarker {
  public:
   WindowMarker() = default;
@@ -24,7 +26,8 @@ class WindowMarker {
   // True when some process, this one included, holds the marker for title.
   static bool Exists(const std::string& directory, const std::string& title);
 
-  // $XDG_RUNTIME_DIR, or a per-user folder in /tmp; created when missing.
+  // $XDG_RUNTIME_DIR, or a per-user name under /tmp: the markers' name space,
+  // one per user. Nothing is created there.
   static std::string DefaultDirectory();
 
  private:

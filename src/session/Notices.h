@@ -8,7 +8,8 @@ namespace zevode {
 
 struct Session;
 
-// The two ways of telling the user anything.
+// The two ways of telling the user anything. A name in the text that was
+// read in Windows-1252 (a chip, a path) reaches the window as UTF-8.
 // MessageBoxBeep: beeps first when MessageBeap is set; information icon.
 Answer MessageBoxBeep(Session& session, const std::string& text, Buttons buttons = Buttons::kOk);
 // The plain notice: OK, warning icon, never a beep.

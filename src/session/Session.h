@@ -42,6 +42,9 @@ struct Session {
   int CancelRequested = 0;
   bool DemoMode = false;   // set at most once during start-up
   int OsKind = 0;          // 0 on Linux; 4..8 were the NT family
+  // The CompanionWindow exists. The process knows it is busy from this
+  // alone; the marker tells other processes, when it can be held.
+  bool CompanionWindowOpen = false;
   WindowMarker companionMarker;  // held while the CompanionWindow exists
 };
 

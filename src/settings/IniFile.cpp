@@ -1,17 +1,20 @@
 #include "settings/IniFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string_view>
+
+#include "base/FileHandle.h"
+#include "base/WholeFileWrite.h"
 
 namespace zevode {
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(kBlanks);
@@ -71,39 +74,44 @@ int ProfileInt(const std::string& text) {
 
 bool IniFile::Load(const std::string& path) {
   text_.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text_ = content.str();
+  byteOrderMark_ = false;
+  unreadable_ = false;
+  FileHandle file = OpenRegularFile(path, "rb");
+  if (!file) {
+    // A missing file holds nothing to lose; any other file that cannot be
+    // read must not be replaced by what little is known of it.
+    unreadable_ = errno != ENOENT;
+    return false;
+  }
+  char buffer[4096];
+  size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text_.append(buffer, read);
+  if (std::ferror(file.get())) {
+    text_.clear();
+    unreadable_ = true;
+    return false;
+  }
+  // Editors put a byte-order mark before the first section; it is no part
+  // of the first line.
+  if (text_.starts_with(kByteOrderMark)) {
+    text_.erase(0, kByteOrderMark.size());
+    byteOrderMark_ = true;
+  }
   return true;
 }
 
 bool IniFile::Save(const std::string& path) const {
-  // Write a neighbour and move it over the old file, so that a failed write
-  // never leaves a half-written settings file behind.
-  const std::string temporary = path + ".new";
-  if (std::FILE* out = std::fopen(temporary.c_str(), "wb")) {
-    const bool written = std::fwrite(text_.data(), 1, text_.size(), out) == text_.size();
-    const bool closed = std::fclose(out) == 0;
-    if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    (void)std::remove(temporary.c_str());  // a leftover neighbour is harmless
-  }
-  // The directory may refuse new files while the file itself is writable.
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  const bool written = std::fwrite(text_.data(), 1, text_.size(), out) == text_.size();
-  return std::fclose(out) == 0 && written;
+  if (unreadable_) return false;
+  return WriteFileWhole(path, byteOrderMark_ ? std::string(kByteOrderMark) + text_ : text_);
 }
 
 std::vector<IniFile::Line> IniFile::Lines() const {
   std::vector<Line> lines;
   size_t begin = 0;
   while (begin < text_.size()) {
-    const size_t newline = text_.find('\n', begin);
-    const size_t next = newline == std::string::npos ? text_.size() : newline + 1;
-    size_t end = newline == std::string::npos ? text_.size() : newline;
-    if (end > begin && text_[end - 1] == '\r') --end;
+    const size_t end = std::min(text_.find_first_of("\r\n", begin), text_.size());
+    size_t next = end;
+    if (next < text_.size() && text_[next++] == '\r' && next < text_.size() && text_[next] == '\n') ++next;
     lines.push_back({begin, end, next});
     begin = next;
   }
@@ -111,9 +119,9 @@ std::vector<IniFile::Line> IniFile::Lines() const {
 }
 
 std::string IniFile::Newline() const {
-  const size_t newline = text_.find('\n');
-  if (newline != std::string::npos && newline > 0 && text_[newline - 1] == '\r') return "\r\n";
-  return "\n";
+  const size_t end = text_.find_first_of("\r\n");
+  if (end == std::string::npos || text_[end] == '\n') return "\n";
+  return end + 1 < text_.size() && text_[end + 1] == '\n' ? "\r\n" : "\r";
 }
 
 std::optional<std::string> IniFile::Get(const std::string& section, const std::string& key) const {
@@ -145,7 +153,8 @@ int IniFile::GetInt(const std::string& section, const std::string& key, int fall
   return value ? ProfileInt(*value) : fallback;
 }
 
-void IniFile::Set(const std::string& section, const std::string& key, const std::string& value) {
+bool IniFile::Set(const std::string& section, const std::string& key, const std::string& value) {
+  if (value.find_first_of("\r\n") != std::string::npos) return false;
   const std::string newline = Newline();
   const std::string_view text = text_;
   bool inSection = false;
@@ -169,17 +178,18 @@ void IniFile::Set(const std::string& section, const std::string& key, const std:
     // Keep the key as spelt in the file and the line's own ending.
     const size_t valueStart = line.begin + content.find('=') + 1;
     text_.replace(valueStart, line.end - valueStart, value);
-    return;
+    return true;
   }
   if (sectionFound) {
     std::string insertion = key + "=" + value + newline;
-    if (insertAt > 0 && text_[insertAt - 1] != '\n') insertion = newline + insertion;
+    if (insertAt > 0 && text_[insertAt - 1] != '\n' && text_[insertAt - 1] != '\r') insertion = newline + insertion;
     text_.insert(insertAt, insertion);
-    return;
+    return true;
   }
-  if (!text_.empty() && text_.back() != '\n') text_ += newline;
+  if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r') text_ += newline;
   if (!text_.empty()) text_ += newline;
   text_ += "[" + section + "]" + newline + key + "=" + value + newline;
+  return true;
 }
 
 }  // namespace zevode

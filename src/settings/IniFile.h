@@ -9,12 +9,19 @@ namespace zevode {
 // A private-profile (INI) file as the Windows profile functions treat it:
 // section and key names match without regard to case; writing a key replaces
 // its value in place or appends it to its section, creating the section or the
-// file when missing; every other line is kept byte for byte.
+// file when missing; every other line is kept byte for byte. Lines end in LF,
+// CR LF or a lone CR (old Mac files); added lines take the file's own style.
+// A UTF-8 byte-order mark at the start is set aside and written back.
 class IniFile {
  public:
   // Reads the file; a missing or unreadable file reads as empty (false).
+  // Only a regular file is read: a FIFO or a device would block or never end.
   bool Load(const std::string& path);
-  // Writes the file; false when it cannot be written.
+  // Writes the file whole or not at all; false when it was not written.
+  // The old file is replaced only by a complete new one: through a symbolic
+  // link its target is written, and its mode is kept. A file that exists but
+  // could not be loaded, that is not a regular file, or that its user may not
+  // write (no write permission, or no write bit at all) is left untouched.
   bool Save(const std::string& path) const;
 
   // The value of key in section, trimmed of blanks and of one pair of
@@ -25,7 +32,9 @@ class IniFile {
   // value without digits 0, a missing key fallback.
   int GetInt(const std::string& section, const std::string& key, int fallback) const;
 
-  void Set(const std::string& section, const std::string& key, const std::string& value);
+  // A value that holds a line end would write lines of its own into the
+  // file: it is refused (false) and the key keeps its old value.
+  bool Set(const std::string& section, const std::string& key, const std::string& value);
 
   const std::string& Text() const { return text_; }
 
@@ -38,7 +47,9 @@ class IniFile {
   std::vector<Line> Lines() const;
   std::string Newline() const;
 
-  std::string text_;
+  std::string text_;             // without a byte-order mark
+  bool byteOrderMark_ = false;   // the file started with one
+  bool unreadable_ = false;      // the file exists but could not be read
 };
 
 // The number at the start of text, read as the profile functions read integers.

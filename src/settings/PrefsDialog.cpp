@@ -1,5 +1,6 @@
 #include "settings/PrefsDialog.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <climits>
@@ -30,26 +31,29 @@ constexpr std::array kNumberFields = {
 constexpr const char* kNotANumber = "Geben Sie eine positive ganze Zahl ein.";
 constexpr const char* kOutOfRange = "Geben Sie eine ganze Zahl zwischen %u und %u ein.";
 
-// An unsigned decimal integer, blanks around it allowed, nothing else.
-std::optional<uint32_t> UnsignedNumber(const std::string& text) {
+// An unsigned decimal integer, blanks around it and a plus sign before it
+// allowed, nothing else. A number too large for 32 bits is still a positive
+// number: it comes back above UINT32_MAX, for the range check to refuse.
+std::optional<uint64_t> UnsignedNumber(const std::string& text) {
+  constexpr uint64_t kTooLarge = uint64_t{UINT32_MAX} + 1;
   size_t position = 0;
   while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position]))) ++position;
+  if (position < text.size() && text[position] == '+') ++position;
   const size_t digitsStart = position;
   uint64_t value = 0;
   while (position < text.size() && std::isdigit(static_cast<unsigned char>(text[position]))) {
-    value = value * 10 + static_cast<uint64_t>(text[position] - '0');
-    if (value > UINT32_MAX) return std::nullopt;
+    value = std::min(value * 10 + static_cast<uint64_t>(text[position] - '0'), kTooLarge);
     ++position;
   }
   if (position == digitsStart) return std::nullopt;
   while (position < text.size() && std::isspace(static_cast<unsigned char>(text[position]))) ++position;
   if (position != text.size()) return std::nullopt;
-  return static_cast<uint32_t>(value);
+  return value;
 }
 
 uint32_t FieldValue(const PrefsFields& fields, PrefsField field) {
   for (const NumberField& number : kNumberFields) {
-    if (number.Field == field) return UnsignedNumber(fields.*number.Text).value_or(0);
+    if (number.Field == field) return static_cast<uint32_t>(UnsignedNumber(fields.*number.Text).value_or(0));
   }
   return 0;
 }
@@ -76,7 +80,7 @@ PrefsFields PrefsFieldsFromSettings(const Settings& settings) {
 
 PrefsRefusal ValidatePrefsFields(const PrefsFields& fields) {
   for (const NumberField& number : kNumberFields) {
-    const std::optional<uint32_t> value = UnsignedNumber(fields.*number.Text);
+    const std::optional<uint64_t> value = UnsignedNumber(fields.*number.Text);
     if (!value) return {number.Field, kNotANumber};
     if (*value < number.Min || *value > number.Max) {
       return {number.Field, Formatted(kOutOfRange, number.Min, number.Max)};

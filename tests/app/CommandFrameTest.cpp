@@ -240,6 +240,28 @@ TEST_F(CommandFrameTest, CancelledOpenDialogChangesNothing) {
   EXPECT_EQ(session.settings.LastFileName, "boot.bin");
 }
 
+// Linux allows a line end in a file name; stored in the settings it would
+// write lines of its own, so such a file is refused with a notice.
+TEST_F(CommandFrameTest, AFileNameWithALineEndIsRefused) {
+  const FileDialogResult chosen[] = {
+      Chosen("/srv/roms/evil\n[Hardware]\nPortAdress=1FF\n.hex", "evil\n[Hardware]\nPortAdress=1FF\n.hex", 3),
+      Chosen("/srv/ro\rms/rom.hex", "rom.hex", 3),
+  };
+  for (const FileDialogResult& c : chosen) {
+    SCOPED_TRACE(c.Path);
+    ui.calls.clear();
+    ui.fileDialogs.push_back(c);
+    EXPECT_EQ(OpenDataFile(session), kFileError);
+    EXPECT_EQ(ui.calls, (Lines{"OpenFileDialog " + kFilter + " 1 /srv/roms/",
+                               "MessageBox[OK] Der Dateiname enthält einen Zeilenumbruch !\n\n"
+                               "Bitte die Datei umbenennen."}));
+    EXPECT_EQ(session.settings.ReadFilter, 1);
+    EXPECT_EQ(session.settings.DataPath, "/srv/roms/");
+    EXPECT_EQ(session.settings.LastFilePath, "/srv/roms/boot.bin");
+    EXPECT_EQ(session.settings.LastFileName, "boot.bin");
+  }
+}
+
 // The two handlers of the main window built here.
 TEST_F(CommandFrameTest, LeertestAndNeueDateiButtons) {
   MainDialog dialog(session);

@@ -1,10 +1,16 @@
 #include "app/DeviceSelection.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 
 #include "app/WindowSession.h"
 #include "base/StatusCode.h"
 #include "devices/DeviceLibrary.h"
+#include "support/ChildProcess.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
@@ -187,6 +193,87 @@ TEST_F(DeviceSelectionTest, MissingLibraryAtStartUp) {
   ASSERT_EQ(FillDeviceList(session), kOk);
   EXPECT_EQ(ui.ListTexts(kDevices), (std::vector<std::string>{"D-1", "D-2", "D-3"}));
   EXPECT_EQ(ui.selection[kDevices], 2);
+}
+
+// A library that is no regular file is a library that cannot be opened: a
+// directory would read as empty and lose the stored choice, a FIFO would
+// wait for a writer, /dev/zero would never end.
+TEST_F(DeviceSelectionTest, LibraryThatIsNoRegularFileAtStartUp) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"directory", [](const std::string& path) { std::filesystem::create_directory(path); }},
+      {"FIFO", [](const std::string& path) { ::mkfifo(path.c_str(), 0644); }},
+      {"link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+  };
+  const std::vector<std::string> expected{
+      "ClearList 1004",
+      "MessageBox[OK] Kann Bauteilbibliothek nicht öffnen !",
+      "AddListItem 1004 Keine Hersteller 0",
+      "SelectListItem 1004 3",
+      "MessageBox[OK] Kann Bauteilbibliothek nicht öffnen !",
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.File("EEP_LIST.CSV"));
+    c.make(dir.File("EEP_LIST.CSV"));
+    ui.calls.clear();
+    session.settings.ManufIndex = 3;
+    session.settings.DeviceIndex = 2;
+    // A hang or a runaway read kills the child instead of the test.
+    const int result = RunInChild(WithinMemoryAndTime(1L << 30, 5), [&] {
+      FillListsAtStartup(session);
+      if (ui.calls == expected && session.settings.ManufIndex == 3 && session.settings.DeviceIndex == 2) return 0;
+      for (const std::string& call : ui.calls) std::fprintf(stderr, "%s\n", call.c_str());
+      return 1;
+    });
+    EXPECT_EQ(result, 0);
+  }
+}
+
+// An index equal to the length of its list is past its end: the first entry
+// is taken. One less is the last entry, and stays.
+TEST_F(DeviceSelectionTest, IndexBoundariesOfTheLists) {
+  WriteLibrary(Maker("A", 3) + Maker("B", 3) + Maker("C", 3));
+  struct Case {
+    int manufIndex;
+    int deviceIndex;
+    int manufShown;
+    int deviceShown;
+  };
+  const Case cases[] = {{2, 2, 2, 2}, {3, 2, 0, 2}, {2, 3, 2, 0}, {3, 3, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.manufIndex) + " " + std::to_string(c.deviceIndex));
+    session.settings.ManufIndex = c.manufIndex;
+    session.settings.DeviceIndex = c.deviceIndex;
+    ASSERT_EQ(FillManufacturerList(session), kOk);
+    ASSERT_EQ(FillDeviceList(session), kOk);
+    EXPECT_EQ(session.settings.ManufIndex, c.manufShown);
+    EXPECT_EQ(session.settings.DeviceIndex, c.deviceShown);
+    EXPECT_EQ(ui.selection[kManufacturers], c.manufShown);
+    EXPECT_EQ(ui.selection[kDevices], c.deviceShown);
+  }
+  EXPECT_TRUE(ui.Notices().empty());
+}
+
+// Libraries written on Windows hold Windows-1252 names; UTF-8 ones stay as they are.
+TEST_F(DeviceSelectionTest, NamesFromTheWindowsWorldShowAsTheyWereMeant) {
+  WriteLibrary(":M\xFCller;Y\n" + Chip("Z\xE4hler 28C") + Chip("\x80uro") + ":M\xC3\xBCller UTF-8;Y\n" +
+               Chip("Z\xC3\xA4hler"));
+  session.settings.ManufIndex = 0;
+  session.settings.DeviceIndex = 0;
+  ASSERT_EQ(FillManufacturerList(session), kOk);
+  ASSERT_EQ(FillDeviceList(session), kOk);
+  EXPECT_EQ(ui.ListTexts(kManufacturers), (std::vector<std::string>{"M\xC3\xBCller", "M\xC3\xBCller UTF-8"}));
+  EXPECT_EQ(ui.ListTexts(kDevices), (std::vector<std::string>{"Z\xC3\xA4hler 28C", "\xE2\x82\xAC" "uro"}));
+  ShowDeviceData(session);
+  ASSERT_EQ(ui.Notices().size(), 1u);
+  EXPECT_TRUE(ui.Notices()[0].starts_with("*** Z\xC3\xA4hler 28C ***\n")) << ui.Notices()[0];
+  EXPECT_EQ(session.device.ChipName, "Z\xE4hler 28C");  // the bytes as read
+  ManufacturerSelected(session, 1);
+  EXPECT_EQ(ui.ListTexts(kDevices), std::vector<std::string>{"Z\xC3\xA4hler"});
 }
 
 TEST_F(DeviceSelectionTest, ListsReadTheFileAnew) {

@@ -1,6 +1,16 @@
 #include "app/MainDialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/CompanionWindow.h"
 #include "app/WindowSession.h"
@@ -120,6 +130,90 @@ TEST_F(MainDialogTest, CloseIsIgnoredWhileBusy) {
   EXPECT_FALSE(dir.Exists("KORVEX.INI"));
   DestroyCompanionWindow(session);
   EXPECT_TRUE(dialog.OnClose());
+}
+
+// What lies where a marker file would go: the marker directory is a file, a
+// directory has the marker's name, or an unreadable file left by an earlier
+// run as another user (only unreadable to a user who is not root).
+std::vector<std::pair<const char*, std::function<void(const std::string&)>>> MarkerLeftovers() {
+  return {
+      {"marker directory is a file",
+       [](const std::string& markers) {
+         std::filesystem::remove_all(markers);
+         std::ofstream(markers.substr(0, markers.size() - 1)) << "x";
+       }},
+      {"directory of the marker's name",
+       [](const std::string& markers) { std::filesystem::create_directories(markers + "KorvexDevil.window"); }},
+      {"unreadable leftover",
+       [](const std::string& markers) {
+         std::ofstream(markers + "KorvexDevil.window") << "";
+         ::chmod((markers + "KorvexDevil.window").c_str(), 0);
+       }},
+  };
+}
+
+TEST_F(MainDialogTest, BusyIsKnownWhenNoMarkerFileCanBeMade) {
+  for (const auto& [name, leave] : MarkerLeftovers()) {
+    SCOPED_TRACE(name);
+    TempDir here;
+    ScriptedUi window;
+    WindowSession busy{window, here.MakeEnvironment()};
+    MainDialog dialog(busy);
+    dialog.OnInitDialog();
+    leave(busy.environment.MarkerDirectory);
+    CreateCompanionWindow(busy);
+    window.calls.clear();
+    // A close request in the middle of an operation is ignored.
+    EXPECT_TRUE(IsBusy(busy));
+    EXPECT_FALSE(dialog.OnClose());
+    EXPECT_TRUE(window.calls.empty());
+    EXPECT_FALSE(here.Exists("KORVEX.INI"));
+    DestroyCompanionWindow(busy);
+    EXPECT_FALSE(IsBusy(busy));
+  }
+}
+
+TEST_F(MainDialogTest, ASecondStartIsRefusedWhenNoMarkerFileCanBeMade) {
+  for (const auto& [name, leave] : MarkerLeftovers()) {
+    SCOPED_TRACE(name);
+    TempDir here;
+    const Environment environment = here.MakeEnvironment();
+    leave(environment.MarkerDirectory);
+    int toParent[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+      // The first instance, in the middle of an operation.
+      ScriptedUi window;
+      WindowSession running{window, environment};
+      CreateCompanionWindow(running);
+      (void)!::write(toParent[1], "1", 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(::read(toParent[0], &ready, 1), 1);
+    EXPECT_FALSE(StartAllowed(environment.MarkerDirectory));
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    EXPECT_TRUE(StartAllowed(environment.MarkerDirectory));
+    ::close(toParent[0]);
+    ::close(toParent[1]);
+  }
+}
+
+// A settings file written on Windows: the name shows in UTF-8 and goes back
+// to the file byte for byte.
+TEST_F(MainDialogTest, AWindowsFileNameIsShownAsMeantAndWrittenBackAsRead) {
+  dir.Write("KORVEX.INI", "[Hardware]\r\nMessageBeap=0\r\n[ZEVode INI-Section]\r\nDataPath=/daten/\r\n"
+                          "LastFile=Z\xE4hler.bin\r\n");
+  MainDialog dialog(session);
+  dialog.OnInitDialog();
+  EXPECT_EQ(ui.texts[ControlId::kFileNameField], "Z\xC3\xA4hler.bin");
+  EXPECT_EQ(session.settings.LastFilePath, "/daten/Z\xE4hler.bin");
+  EXPECT_TRUE(dialog.OnClose());
+  EXPECT_NE(dir.Read("KORVEX.INI").find("\r\nDataPath=/daten/\r\nLastFile=Z\xE4hler.bin\r\n"), std::string::npos);
 }
 
 TEST_F(MainDialogTest, WithoutCloseSequenceNothingIsWritten) {

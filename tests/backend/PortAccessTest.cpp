@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "base/Format.h"
+#include "settings/PrefsDialog.h"
 #include "support/ProcFixture.h"
 #include "app/MainDialog.h"
 #include "app/StartupDetection.h"
@@ -47,7 +49,7 @@ class PortAccessTest : public ::testing::Test {
     LoadSettings(session);
     ObtainPortAccess(session);
   }
-  ProgrammerBox* Box() { return dynamic_cast<ProgrammerBox*>(session.link.Port.get()); }
+  ProgrammerBox* Box() { return session.link.Port != nullptr ? session.link.SimulatedBox : nullptr; }
 
   TempDir dir;
   ScriptedUi ui;
@@ -57,7 +59,6 @@ class PortAccessTest : public ::testing::Test {
 TEST_F(PortAccessTest, SimulatorTakesItsSettingsFromTheIniFile) {
   Start("[Simulator]\nEnabled=1\nPort=278\nChip=AT28C256\nImage=chips/rom.bin\nFault=stuck-bit=10:4\nSpeed=real\n");
   ASSERT_NE(Box(), nullptr);
-  EXPECT_EQ(session.link.SimulatedBox, Box());
   const BoxConfig& config = Box()->Config();
   EXPECT_EQ(config.Base, 0x278);
   EXPECT_EQ(config.Chip, "AT28C256");
@@ -163,6 +164,53 @@ TEST_F(PortAccessTest, StartUpWithAnUnpluggedSimulatorEndsInDemoMode) {
                           std::string("MessageBox[OK] ") + kHardwareNotFoundNotice};
   EXPECT_EQ(Lines(ui.calls.begin() + 2, ui.calls.begin() + 6), expected);
   EXPECT_TRUE(session.DemoMode);
+}
+
+// An address typed into the preferences dialog is taken as typed ("378" is
+// decimal 378); the back-end must not touch it unless it passes the rule
+// of the settings file.
+TEST_F(PortAccessTest, OnlyAnAddressThatPassesTheRuleIsTouched) {
+  struct Case {
+    const char* typed;
+    bool reaches;
+  };
+  const Case cases[] = {{"378", false}, {"0", false}, {"0x1FF", false}, {"0x401", false},
+                        {"0x3BC", true}, {"0xD010", true}};
+  ReportParport(session.environment, "parport1", "53264\t53256\n");  // a PCI card at 0xD010
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ui.calls.clear();
+    // The first attempt at 0x278 finds nothing; the user types an address.
+    dir.Write("KORVEX.INI", "[Hardware]\nPortAdress=278\nMessageBeap=0\n[Simulator]\nEnabled=1\nPort=378\n");
+    ui.prefsDialogs.push_back([&](PrefsFields& fields, const PrefsValidator&) {
+      Box()->ResetCounters();
+      fields.PortText = c.typed;
+      return true;
+    });
+    MainDialog dialog(session);
+    dialog.OnInitDialog();
+    const uint32_t typed = session.settings.PortAdress;
+    const std::string timeOut = std::string("MessageBox[OK] ") + kTimeOutMessage;
+    const std::string refused =
+        Formatted("PlainNotice Kein Zugriff auf die parallele Schnittstelle 0x%X !\n"
+                  "Die Adresse liegt nicht zwischen 0x200 und 0x400,\n"
+                  "und das System meldet dort keinen Parallelport.\n\n"
+                  "Abhilfe:\n"
+                  "- Portadresse in den PREFS prüfen (siehe /proc/sys/dev/parport)",
+                  typed);
+    Lines expected = {timeOut, "PrefsDialog 0x278 1000000 85 32 0"};
+    if (!c.reaches) expected.push_back(refused);
+    expected.push_back(timeOut);
+    expected.push_back(std::string("MessageBox[OK] ") + kHardwareNotFoundNotice);
+    ASSERT_GE(ui.calls.size(), 2 + expected.size());
+    EXPECT_EQ(Lines(ui.calls.begin() + 2, ui.calls.begin() + 2 + static_cast<long>(expected.size())), expected);
+    ASSERT_NE(Box(), nullptr);
+    if (c.reaches) {
+      EXPECT_GT(Box()->Counters().OtherAccesses, 0u);  // the box sits elsewhere, but the cable carries them
+    } else {
+      EXPECT_EQ(Box()->Counters().Total(), 0u);
+    }
+  }
 }
 
 }  // namespace

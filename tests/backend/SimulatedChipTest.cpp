@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "base/StatusCode.h"
+#include "devices/DeviceLibrary.h"
+#include "support/ChildProcess.h"
 #include "support/SocketDriver.h"
 #include "session/Session.h"
 #include "sim/ModelChip.h"
@@ -51,6 +55,42 @@ class SimulatedChipTest : public ::testing::Test {
   ScriptedUi ui;
   Session session{ui, dir.MakeEnvironment()};
 };
+
+// Valid library lines with sizes beyond what the socket can address: the
+// simulated chip holds what the box's 20 address lines reach (1 MB), and its
+// page is never larger than the chip.
+TEST_F(SimulatedChipTest, ASimulatedChipIsSizedByWhatTheSocketAddresses) {
+  struct Case {
+    const char* line;
+    uint32_t size;
+    uint32_t page;
+  };
+  const Case cases[] = {
+      {"C;DIP32;0;5000;0;0;0x80000000;0x80000000;0;0;Y", 0x100000, 0x100000},
+      {"C;DIP32;0;5000;0;0;0xFFFFFFFF;64;0;0;Y", 0x100000, 64},
+      {"C;DIP32;0;5000;0;0;0xFFFFFFFF;0xFFFFFFFF;0;0;Y", 0x100000, 0x100000},
+      {"C;DIP32;0;5000;0;0;0x100000;0xC0000;0;0;Y", 0x100000, 0x80000},
+      {"C;DIP28;0;5000;10000;0;32768;64;0;0;Y", 32768, 64},
+  };
+  UseBox("auto", "");
+  session.settings.TimeBaseKorr = 85;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    dir.Write("EEP_LIST.CSV", std::string(":Maker;Y\n") + c.line + "\n");
+    // An endless loop or a runaway allocation kills the child, not the test.
+    const int result = RunInChild(WithinMemoryAndTime(1L << 30, 10), [&] {
+      if (LoadSelectedDevice(session) != kOk) return 2;
+      PrepareSimulatedChip(session);
+      const ModelChip* chip = Socket();
+      if (chip == nullptr) return 3;
+      if (chip->Model().Size == c.size && chip->Model().PageSize == c.page) return 0;
+      std::fprintf(stderr, "size %u, page %u\n", chip->Model().Size, chip->Model().PageSize);
+      return 1;
+    });
+    EXPECT_EQ(result, 0);
+  }
+  EXPECT_TRUE(ui.Notices().empty());
+}
 
 TEST_F(SimulatedChipTest, AutoKeepsAChipBuiltFromAnEqualRecordAndReplacesAnyOther) {
   UseBox("auto");

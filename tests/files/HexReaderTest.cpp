@@ -1,11 +1,16 @@
 #include "files/HexReader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FilesFixture.h"
+#include "support/ChildProcess.h"
 
 namespace zevode {
 
@@ -43,6 +48,22 @@ TEST(HexReaderTest, DetectFormatDecidesByContent) {
       {"CR LF line ends", ":020100001234B7\r\n:00000001FF\r\n", HexFormat::Intel8},
       {"empty file", "", HexFormat::Binary},
       {"empty lines", "\n\n:020100001234B7\n", HexFormat::Binary},
+      // The character just before the line end is not examined.
+      {"tab before the line end", ":020100001234B7\t\n:00000001FF\n", HexFormat::Intel8},
+      {"doubled CR", ":020100001234B7\r\r\n:00000001FF\r\r\n", HexFormat::Intel8},
+      {"control character two before the line end", ":020100001234B\t7\n:00000001FF\n", HexFormat::Binary},
+      // An end record decides its dialect.
+      {"Intel end record alone", ":00000001FF\r\n", HexFormat::Intel8},
+      {"Intel end record without line end", ":00000001FF", HexFormat::Intel8},
+      {"S0 and S9", std::string(kS0) + "S9030000FC\n", HexFormat::MotorolaS1},
+      {"S0 and S8", std::string(kS0) + "S804000000FB\n", HexFormat::MotorolaS2},
+      {"S0 and S7", std::string(kS0) + "S70500000000FA\n", HexFormat::MotorolaS3},
+      {"S5 decides nothing", std::string(kS0) + "S5030001FB\n", HexFormat::Binary},
+      // Editors put a UTF-8 byte-order mark in front.
+      {"byte-order mark, Intel", "\xEF\xBB\xBF:020100001234B7\r\n:00000001FF\r\n", HexFormat::Intel8},
+      {"byte-order mark, S0 first", "\xEF\xBB\xBF" + std::string(kS0) + "S10501001234B3\n", HexFormat::MotorolaS1},
+      {"byte-order mark alone", "\xEF\xBB\xBF", HexFormat::Binary},
+      {"half a byte-order mark", "\xEF\xBB:020100001234B7\n", HexFormat::Binary},
   };
   for (const DetectCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,6 +96,83 @@ TEST(HexReaderTest, CountingPassShowsTheLineNoticeButNotTheReadFailure) {
             std::vector<std::string>{"Länge der HEX-Zeile 3 stimmt nicht !\n\nGelesen 11\nBerechnet 15\n"});
   EXPECT_EQ(f.session.files.ByteCount, 4u);
   EXPECT_EQ(f.session.files.LineNumber, 3u);
+}
+
+// Two conversion faults that leave a HEX file a HEX file.
+TEST(HexReaderTest, ACharacterBeforeTheLineEndIsLeftToTheRecordReader) {
+  {
+    FilesFixture f;
+    f.UseDataFile(":020100001234B7\t\n:00000001FF\n");
+    EXPECT_EQ(DetectFormat(f.session), HexFormat::Intel8);
+    EXPECT_EQ(f.ui.Notices(),
+              std::vector<std::string>{"Länge der HEX-Zeile 1 stimmt nicht !\n\nGelesen 16\nBerechnet 15\n"});
+  }
+  {
+    FilesFixture f;
+    f.UseDataFile(":020100001234B7\r\r\n:00000001FF\r\r\n");
+    EXPECT_EQ(DetectFormat(f.session), HexFormat::Intel8);
+    EXPECT_TRUE(f.ui.Notices().empty());
+    EXPECT_EQ(f.session.files.ByteCount, 2u);
+    EXPECT_EQ(f.Pass(HexFormat::Intel8), "100:1234 end");
+  }
+}
+
+// A blank chip saved with FFSave off is a HEX file without data records: it
+// must program a blank chip, not its own text.
+TEST(HexReaderTest, ABlankChipSavedWithoutItsEmptyCellsIsHexWithoutData) {
+  struct Case {
+    const char* name;
+    std::string content;
+    HexFormat expected;
+  };
+  const Case cases[] = {
+      {"Intel", std::string(kIntelEndRecord) + "\r\n", HexFormat::Intel8},
+      {"Motorola S1", std::string(kMotorolaHeaderRecord) + "\r\n" + kMotorolaS9EndRecord + "\r\n",
+       HexFormat::MotorolaS1},
+      {"Motorola S2", std::string(kMotorolaHeaderRecord) + "\r\n" + kMotorolaS2IdentificationRecord + "\r\n" +
+                          kMotorolaS8EndRecord + "\r\n",
+       HexFormat::MotorolaS2},
+      {"Motorola S3", std::string(kMotorolaHeaderRecord) + "\r\n" + kMotorolaS3IdentificationRecord + "\r\n" +
+                          kMotorolaS7EndRecord + "\r\n",
+       HexFormat::MotorolaS3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FilesFixture f;
+    f.session.files.ByteCount = 999;
+    f.UseDataFile(c.content);
+    EXPECT_EQ(DetectFormat(f.session), c.expected);
+    EXPECT_EQ(f.session.files.ByteCount, 0u);
+    EXPECT_TRUE(f.ui.Notices().empty());
+  }
+}
+
+TEST(HexReaderTest, DetectFormatRefusesWhatIsNoRegularFile) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"directory", [](const std::string& path) { std::filesystem::create_directory(path); }},
+      {"FIFO", [](const std::string& path) { ::mkfifo(path.c_str(), 0644); }},
+      {"link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FilesFixture f;
+    const std::string path = f.dir.File("data.hex");
+    c.make(path);
+    f.session.settings.LastFilePath = path;
+    // Waiting for a FIFO's writer would hang the test: the child is killed instead.
+    const int result = RunInChild(WithinMemoryAndTime(1L << 30, 5), [&] {
+      const HexFormat format = DetectFormat(f.session);
+      const std::vector<std::string> expected{"PlainNotice " + FileErrorNotice(path, "Zugriff verweigert")};
+      if (format == kNoFormat && f.session.settings.DataFormat == 0 && f.ui.calls == expected) return 0;
+      for (const std::string& call : f.ui.calls) std::fprintf(stderr, "%s\n", call.c_str());
+      return 1;
+    });
+    EXPECT_EQ(result, 0);
+  }
 }
 
 TEST(HexReaderTest, DetectFormatReportsAMissingFile) {
@@ -128,6 +226,18 @@ TEST(HexReaderTest, RecordsOfEveryFamily) {
        "skip 10010:AA end", {}, 1, 0x10010, 3},
       {"segment address 0010", HexFormat::IntelMCS86, ":020000020010EC\n:01000000AA55\n:00000001FF\n", 1,
        "skip 100:AA end", {}, 1, 0x101, 3},
+      // An address record's checksum covers characters 10 to 13, whatever its byte count.
+      {"segment address record of four bytes", HexFormat::IntelMCS86,
+       ":0400000200101234A4\n:01000000AA55\n:00000001FF\n", 1, "fail",
+       {"Prüfsumme der HEX-Zeile 1 stimmt nicht !\n\nGelesen 0x00A4\nBerechnet 0x00EA\n"}, 0, 0x103, 1},
+      {"segment address record of four bytes, checksum by the rule", HexFormat::IntelMCS86,
+       ":0400000200101234EA\n:01000000AA55\n:00000001FF\n", 1, "skip 100:AA end", {}, 1, 0x103, 3},
+      {"linear address record of one byte", HexFormat::Intel32, ":0100000400FB\n", 1, "fail",
+       {"Prüfsumme der HEX-Zeile 1 stimmt nicht !\n\nGelesen 0x00FB\nBerechnet 0x0000\n"}, 0, 0xFB0000, 1},
+      {"doubled CR", HexFormat::Intel8, ":020100001234B7\r\r\n:00000001FF\r\r\n", 1, "100:1234 end", {}, 2, 0x101,
+       2},
+      {"byte-order mark", HexFormat::Intel8, "\xEF\xBB\xBF:020100001234B7\n:00000001FF\n", 1, "100:1234 end", {},
+       2, 0x101, 2},
       {"start address record", HexFormat::Intel8, ":0400000300003800C1\n", 1, "fail", {}, 0, 3, 1},
       {"end record with data", HexFormat::Intel8, ":01000001AA54\n", 1, "fail", {}, 0, 0, 1},
       {"data record without data", HexFormat::Intel8, ":00010000FF\n", 1, "fail", {}, 0, 0, 1},
@@ -177,6 +287,8 @@ TEST(HexReaderTest, RecordsOfEveryFamily) {
       // Tektronix
       {"Tektronix needs no end record", HexFormat::Tektronix, "/0100020312344C\n/010202055678D8\n", 1,
        "100:1234 102:5678 end", {}, 4, 0x103, 2},
+      {"byte-order mark, Motorola", HexFormat::MotorolaS1,
+       "\xEF\xBB\xBF" + std::string(kS0) + "S10501001234B3\nS9030000FC\n", 1, "skip 100:1234 end", {}, 2, 0x101, 3},
       {"Tektronix byte count 00 passed over", HexFormat::Tektronix,
        "/0100020312344C\n/0000000000\n/010202055678D8\n", 1, "100:1234 skip 102:5678 end", {}, 4, 0x103, 3},
       {"Tektronix sixteen bytes", HexFormat::Tektronix, "/00001010000102030405060708090A0B0C0D0E0F98\n", 1,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -120,6 +122,42 @@ TEST_F(MainWindowTest, CheckBoxesMirrorTheFlagsAndAClickStoresItAtOnce) {
     box->setEnabled(true);
     box->click();
     EXPECT_EQ(session.settings.*c.flag, c.ticked ? 0 : 1);
+  }
+}
+
+// A screen reader toggles a box through the accessibility interface, which
+// emits no click; the flag must follow the tick all the same.
+TEST_F(MainWindowTest, CheckBoxesToggledWithoutTheMouseStoreTheirFlag) {
+  const std::string ini =
+      "[ZEVode INI-Section]\nVerify=0\nFFSave=1\nTestChecksum=0\nErase=1\nWriteProtection=0\nPageWrite=1\n";
+  Start(ini);
+  // Setting the boxes at start-up changed no flag and wrote nothing.
+  EXPECT_EQ(session.settings.Erase, 1);
+  EXPECT_EQ(session.settings.FFSave, 1);
+  EXPECT_EQ(dir.Read("KORVEX.INI"), ini + "\n[Simulator]\nEnabled=1\n");
+  struct Case {
+    int id;
+    int Settings::*flag;
+  };
+  const Case cases[] = {
+      {1012, &Settings::Verify}, {1013, &Settings::FFSave},          {1022, &Settings::TestChecksum},
+      {1009, &Settings::Erase},  {1008, &Settings::WriteProtection}, {1016, &Settings::PageWrite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* box = Find<QCheckBox>(c.id);
+    box->setEnabled(true);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+      const bool before = box->isChecked();
+      accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+      EXPECT_NE(box->isChecked(), before);
+      EXPECT_EQ(session.settings.*c.flag, box->isChecked() ? 1 : 0);
+    }
+    box->toggle();  // any other way of changing the tick
+    EXPECT_EQ(session.settings.*c.flag, box->isChecked() ? 1 : 0);
   }
 }
 

@@ -29,6 +29,18 @@ TEST(NoticesTest, OnlyMessageBoxBeepBeepsAndOnlyWhenMessageBeapIsSet) {
   }
 }
 
+// A chip name or a path read in Windows-1252 inside a German text.
+TEST(NoticesTest, NamesFromTheWindowsWorldReachTheWindowAsUtf8) {
+  ScriptedUi ui;
+  Session session(ui);
+  MessageBoxBeep(session, "*** Z\xE4hler ***\n\nGr\xC3\xB6\xC3\x9F" "e");
+  PlainNotice(session, "Fehler beim \xC3\x96" "ffnen der Datei\n\n/daten/m\xFCll.hex");
+  EXPECT_EQ(ui.calls, (std::vector<std::string>{
+                          "MessageBox[OK] *** Z\xC3\xA4hler ***\n\nGr\xC3\xB6\xC3\x9F" "e",
+                          "PlainNotice Fehler beim \xC3\x96" "ffnen der Datei\n\n/daten/m\xC3\xBCll.hex",
+                      }));
+}
+
 }  // namespace
 
 }  // namespace zevode

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "session/Settings.h"
 #include "settings/SettingsFile.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -46,7 +47,13 @@ TEST(PrefsDialogTest, ValidationStopsAtTheFirstRefusedField) {
       {"20000", "8x5", "32", PrefsField::kCorrection, kNotANumber},
       {"20000", "85", "-2", PrefsField::kLineLength, kNotANumber},
       {"20000", "85", "", PrefsField::kLineLength, kNotANumber},
-      {"99999999999", "85", "32", PrefsField::kTimeOut, kNotANumber},
+      // A positive number out of range gets the range message, however it is written.
+      {"99999999999", "85", "32", PrefsField::kTimeOut, "Geben Sie eine ganze Zahl zwischen 10000 und 10000000 ein."},
+      {"4294967296", "85", "32", PrefsField::kTimeOut, "Geben Sie eine ganze Zahl zwischen 10000 und 10000000 ein."},
+      {"20000", "+20000", "32", PrefsField::kCorrection, "Geben Sie eine ganze Zahl zwischen 70 und 100 ein."},
+      {"+20000", " +85 ", "+32", PrefsField::kNone, ""},
+      {"+-20000", "85", "32", PrefsField::kTimeOut, kNotANumber},
+      {"20000", "+", "32", PrefsField::kCorrection, kNotANumber},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.timeOut) + " " + c.correction + " " + c.lineLength);
@@ -55,6 +62,14 @@ TEST(PrefsDialogTest, ValidationStopsAtTheFirstRefusedField) {
     EXPECT_EQ(refusal.Field, c.refused);
     EXPECT_EQ(refusal.Message, c.message);
   }
+}
+
+TEST(PrefsDialogTest, APlusSignIsPartOfTheNumber) {
+  Settings settings;
+  ApplyPrefsFields(PrefsFields{"0x278", "+20000", "+85", "+33", 0}, settings);
+  EXPECT_EQ(settings.TimeOut, 20000u);
+  EXPECT_EQ(settings.TimeBaseKorr, 85);
+  EXPECT_EQ(settings.HexLineLen, 32);
 }
 
 }  // namespace

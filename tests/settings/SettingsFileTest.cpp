@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <functional>
 
+#include "support/ChildProcess.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 
@@ -57,6 +61,12 @@ TEST(SettingsFileTest, LoadAppliesEachKeysRule) {
        },
        {}},
       {"0x3BC", "[Hardware]\nPortAdress=0x3BC\n", [](const Settings& s) { EXPECT_EQ(s.PortAdress, 0x3BCu); }, {}},
+      {"byte-order mark before the first section", "\xEF\xBB\xBF[Hardware]\r\nPortAdress=3bc\r\nMessageBeap=0\r\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.PortAdress, 0x3BCu);
+         EXPECT_EQ(s.MessageBeap, 0);
+       },
+       {}},
       {"3bc", "[Hardware]\nPortAdress=3bc\n",
        [](const Settings& s) {
          EXPECT_EQ(s.PortAdress, 0x3BCu);
@@ -224,6 +234,56 @@ TEST(SettingsFileTest, SaveWritesEveryKeyInOrderAndKeepsTheRest) {
   EXPECT_EQ(reloaded.settings.TimeOut, 1000000u);  // raised again at load
   EXPECT_EQ(reloaded.settings.LastFilePath, "/data/sub/test.hex");
   EXPECT_TRUE(again.calls.empty());
+}
+
+TEST(SettingsFileTest, OldMacFileIsReadAndKeepsItsLineEnds) {
+  TempDir dir;
+  dir.Write("KORVEX.INI", "[Hardware]\rPortAdress=3bc\rMessageBeap=0\r[ZEVode INI-Section]\rErase=0\rManufIndex=4\r");
+  ScriptedUi ui;
+  Session session(ui, dir.MakeEnvironment());
+  LoadSettings(session);
+  EXPECT_EQ(session.settings.PortAdress, 0x3BCu);
+  EXPECT_EQ(session.settings.MessageBeap, 0);
+  EXPECT_EQ(session.settings.Erase, 0);
+  EXPECT_EQ(session.settings.ManufIndex, 4);
+  session.settings.LastFilePath = "/data/rom.bin";
+  SaveSettings(session);
+  const std::string saved = dir.Read("KORVEX.INI");
+  EXPECT_EQ(saved.find('\n'), std::string::npos);
+  EXPECT_NE(saved.find("\rErase=0\rManufIndex=4\r"), std::string::npos);
+  EXPECT_TRUE(saved.ends_with("\rDataPath=/data/\rLastFile=rom.bin\r"));
+}
+
+// A file name may hold a line feed; stored as it is it would add sections
+// of its own to the settings.
+TEST(SettingsFileTest, AFileNameWithALineEndIsNotWritten) {
+  TempDir dir;
+  dir.Write("KORVEX.INI", "[Hardware]\nPortAdress=378\n[ZEVode INI-Section]\nDataPath=/data/\nLastFile=old.bin\n");
+  ScriptedUi ui;
+  Session session(ui, dir.MakeEnvironment());
+  LoadSettings(session);
+  session.settings.LastFilePath = "/data/evil\n[Hardware]\nPortAdress=1FF\n.hex";
+  SaveSettings(session);
+  const std::string saved = dir.Read("KORVEX.INI");
+  EXPECT_EQ(saved.find("1FF"), std::string::npos);
+  EXPECT_NE(saved.find("\nDataPath=/data/\nLastFile=old.bin\nVerify=1\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("[Hardware]"), saved.rfind("[Hardware]"));
+}
+
+// A KORVEX.INI that cannot be read (a FIFO, a device, a directory, no read
+// permission) is neither waited for nor replaced.
+TEST(SettingsFileTest, SettingsThatAreNoRegularFileAreNeitherReadNorReplaced) {
+  TempDir dir;
+  ::mkfifo(dir.File("KORVEX.INI").c_str(), 0644);
+  const int result = RunInChild(WithinMemoryAndTime(1L << 30, 5), [&] {
+    ScriptedUi ui;
+    Session session(ui, dir.MakeEnvironment());
+    LoadSettings(session);
+    SaveSettings(session);
+    return ui.calls.empty() && session.settings.PortAdress == 0x378 ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.File("KORVEX.INI")));
 }
 
 }  // namespace
