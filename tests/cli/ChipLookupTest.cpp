@@ -64,6 +64,16 @@ TEST(ChipLookupTest, Manufacturers) {
   EXPECT_EQ(missing.Problem, "Hersteller 'Atmell' steht nicht in der Bibliothek.\nÄhnliche Namen: Atmel");
 }
 
+TEST(ChipLookupTest, NamesWrittenOnWindowsAreTypedAsShown) {
+  // "Müller" and "Ä28C16" as a Windows editor saves them.
+  const std::vector<CatalogManufacturer> catalogue = {{"M\xFCller", {"\xC4" "28C16"}}};
+  EXPECT_EQ(FindManufacturer(catalogue, "Müller").ManufIndex, 0);
+  const ChipMatch match = FindChip(catalogue, "müller/ä28c16");
+  EXPECT_EQ(match.Problem, "Baustein 'müller/ä28c16' steht nicht in der Bibliothek.\nÄhnliche Namen: Ä28C16");
+  ASSERT_TRUE(FindChip(catalogue, "Müller/Ä28C16").Choice);
+  EXPECT_EQ(FindChip(catalogue, "Ä28C16").Choice->DeviceIndex, 0);
+}
+
 TEST(ChipLookupTest, ClosestNamesAreFewAndNear) {
   const std::vector<std::string> names = {"AT28C256", "AT28C256", "28C256", "AT29C040A", "X"};
   EXPECT_EQ(ClosestNames(names, "28c256", 5), (std::vector<std::string>{"28C256", "AT28C256"}));
