@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
-# Draws the program's pictures (our own artwork) with ImageMagick:
+# Draws the program's pictures (our own artwork) with ImageMagick. Needed only
+# when the artwork changes; the PNG files are committed.
 #   zevode-icon.png  application icon (64 x 64)
 #   socket.png       main-window picture: the programmer's socket with a chip (75 x 75, 16 colours)
 #   busy.png         companion-window picture: a chip being written (64 x 64, 16 colours)
+#   <icons>/<size>/zevode.png  the same icon in the freedesktop sizes, for the desktop entry
 set -euo pipefail
 out=${1:-"$(dirname "$0")/../src/gui/pictures"}
+icons=${2:-"$(dirname "$0")/../dist/icons"}
 mkdir -p "$out"
 
-
 # Icon: a black DIP chip seen from above, pins left and right, a notch, a yellow Z.
-convert -size 64x64 xc:none \
-  -fill '#b8b8b8' -draw "rectangle 6,12 16,16 rectangle 6,22 16,26 rectangle 6,32 16,36 rectangle 6,42 16,46 rectangle 6,52 16,56" \
-  -fill '#b8b8b8' -draw "rectangle 48,12 58,16 rectangle 48,22 58,26 rectangle 48,32 58,36 rectangle 48,42 58,46 rectangle 48,52 58,56" \
-  -fill '#1e1e1e' -draw "roundrectangle 14,6 50,62 4,4" \
-  -fill '#4a4a4a' -draw "circle 32,10 32,13" \
-  -stroke '#ffc400' -strokewidth 5 -draw "line 22,24 42,24" -draw "line 41,25 23,47" -draw "line 22,48 42,48" \
-  "$out/zevode-icon.png"
+# Drawn on a 64-unit grid, scaled to the requested size so that every size
+# is drawn rather than resampled.
+draw_icon() {  # size file [extra options]
+  local size=$1 file=$2
+  shift 2
+  local s
+  s=$(awk "BEGIN { print $size / 64 }")
+  convert -size "${size}x${size}" xc:none \
+    -fill '#b8b8b8' -draw "scale $s,$s rectangle 6,12 16,16 rectangle 6,22 16,26 rectangle 6,32 16,36 rectangle 6,42 16,46 rectangle 6,52 16,56" \
+    -fill '#b8b8b8' -draw "scale $s,$s rectangle 48,12 58,16 rectangle 48,22 58,26 rectangle 48,32 58,36 rectangle 48,42 58,46 rectangle 48,52 58,56" \
+    -fill '#1e1e1e' -draw "scale $s,$s roundrectangle 14,6 50,62 4,4" \
+    -fill '#4a4a4a' -draw "scale $s,$s circle 32,10 32,13" \
+    -stroke '#ffc400' -strokewidth 5 -draw "scale $s,$s line 22,24 42,24" -draw "scale $s,$s line 41,25 23,47" \
+    -draw "scale $s,$s line 22,48 42,48" \
+    "$@" "$file"
+}
+draw_icon 64 "$out/zevode-icon.png"
+for size in 16 22 24 32 48 64 128 256; do
+  mkdir -p "$icons/$size"
+  # Without time stamps, so that drawing again changes no committed byte.
+  draw_icon "$size" "PNG32:$icons/$size/zevode.png" -strip -define png:exclude-chunks=date,time
+done
 
 # Socket: the blue programmer box, a green ZIF socket with its lever, a chip inside.
 convert -size 75x75 xc:'#d4d0c8' \

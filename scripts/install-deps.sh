@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libgl-dev fonts-dejavu-core
   srecord binutils clang-tidy
+  desktop-file-utils man-db
 )
 missing=()
 for package in "${packages[@]}"; do

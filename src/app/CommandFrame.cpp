@@ -62,6 +62,10 @@ void RunCommand(WindowSession& session, const Operation& operation, int needsFil
     EndCommand(session);
     return;
   }
+  RunWhileBusy(session, operation);
+}
+
+void RunWhileBusy(WindowSession& session, const Operation& operation) {
   if (LoadSelectedDevice(session) != kOk) {
     EndCommand(session);
     return;

@@ -20,6 +20,11 @@ using Operation = std::function<void(Session&)>;
 // first when there is none.
 void RunCommand(WindowSession& session, const Operation& operation, int needsFile);
 
+// The frame from the device load on, once the busy marker exists: the
+// selected chip's DeviceRecord, locked window and raised priority around the
+// operation, then EndCommand whatever happened.
+void RunWhileBusy(WindowSession& session, const Operation& operation);
+
 // Back to idle: "Abbrechen" disabled, CancelRequested cleared, the status
 // "Warte auf Eingaben", the busy marker gone. Runs on every path once a
 // command has begun.

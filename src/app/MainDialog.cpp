@@ -6,6 +6,7 @@
 #include "base/DisplayText.h"
 #include "app/CompanionWindow.h"
 #include "app/PreferencesDialog.h"
+#include "app/ProgramCommand.h"
 #include "app/ReadCommand.h"
 #include "app/StartupDetection.h"
 #include "app/VerifyCommand.h"
@@ -92,6 +93,9 @@ void MainDialog::OnButton(ControlId id) {
     case ControlId::kBlankCheckButton:
       RunCommand(session_, BlankCheck, 0);
       break;
+    case ControlId::kProgramButton:
+      ProgramCommand(session_);
+      break;
     case ControlId::kReadButton: ReadCommand(session_); break;
     case ControlId::kNewFileButton:
       OpenDataFile(session_);
@@ -140,13 +144,13 @@ void MainDialog::OnSize(SizeKind kind) {
   if (kind == SizeKind::kMaximised) session_.window.PlaceWindow(previousX_, previousY_, windowWidth_, windowHeight_);
 }
 
-bool MainDialog::OnClose() {
+bool MainDialog::OnClose(bool remindOfSocket) {
   if (IsBusy(session_)) return false;
   const WindowRect outer = session_.window.OuterRect();
   session_.settings.XKoord = outer.Left;
   session_.settings.YKoord = outer.Top;
   SaveSettings(session_);
-  MessageBoxBeep(session_, kSocketNotice);
+  if (remindOfSocket) MessageBoxBeep(session_, kSocketNotice);
   session_.files.CloseAll();
   return true;
 }

@@ -29,7 +29,9 @@ class MainDialog {
   void OnSize(SizeKind kind);
 
   // The close request: false when it is ignored (an operation runs).
-  bool OnClose();
+  // remindOfSocket = false for a close that no one watches (a signal from
+  // the terminal or the session): the same sequence without the socket box.
+  bool OnClose(bool remindOfSocket = true);
 
   int WindowWidth() const { return windowWidth_; }
   int WindowHeight() const { return windowHeight_; }

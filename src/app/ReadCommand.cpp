@@ -5,16 +5,12 @@
 
 #include "app/CommandFrame.h"
 #include "app/CompanionWindow.h"
-#include "app/Controls.h"
 #include "app/WindowSession.h"
-#include "backend/SimulatedChip.h"
 #include "base/Format.h"
 #include "base/PathParts.h"
 #include "devices/DeviceLibrary.h"
 #include "files/HexFormat.h"
-#include "link/LinkCommandScope.h"
 #include "ops/ReadChipToFile.h"
-#include "platform/Priority.h"
 #include "session/Notices.h"
 
 namespace zevode {
@@ -112,21 +108,14 @@ void ReadCommand(WindowSession& session) {
     return;
   }
   CreateCompanionWindow(session);
-  if (!TakeChosenFile(session, chosen, *filter) || LoadSelectedDevice(session) != kOk) {
+  if (!TakeChosenFile(session, chosen, *filter)) {
     EndCommand(session);
     return;
   }
-  PrepareSimulatedChip(session);
-
-  DisableControls(session);
-  RaisePriority(session.priority);
-  {
-    LinkCommandScope command(session.link);
-    ReadChipToFile(session, settings.LastFilePath, filter->Format);
-  }
-  RestorePriority(session.priority);
-  EnableControls(session);
-  EndCommand(session);
+  const HexFormat format = filter->Format;
+  RunWhileBusy(session, [format](Session& running) {
+    ReadChipToFile(running, running.settings.LastFilePath, format);
+  });
 }
 
 }  // namespace zevode

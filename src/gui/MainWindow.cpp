@@ -185,8 +185,15 @@ void MainWindow::changeEvent(QEvent* event) {
   }
 }
 
+bool MainWindow::CloseWithoutReminder() {
+  remindOfSocket_ = false;
+  const bool closed = close();
+  remindOfSocket_ = true;
+  return closed;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (controller_ != nullptr && !controller_->OnClose()) {
+  if (controller_ != nullptr && !controller_->OnClose(remindOfSocket_)) {
     event->ignore();
     return;
   }

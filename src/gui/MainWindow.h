@@ -29,6 +29,10 @@ class MainWindow : public QDialog {
   QLabel* StatusLine() const { return statusLine_; }
   QProgressBar* Progress() const { return progress_; }
 
+  // The close sequence without the socket reminder, for a close that no one
+  // watches; false when the controller refuses it (an operation runs).
+  bool CloseWithoutReminder();
+
  public slots:
   void reject() override;
 
@@ -45,6 +49,7 @@ class MainWindow : public QDialog {
   std::map<ControlId, QWidget*> controls_;
   QLabel* statusLine_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  bool remindOfSocket_ = true;
 };
 
 }  // namespace zevode

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 
 #include "gui/CompanionWidget.h"
+#include "gui/GermanFileDetails.h"
 #include "gui/MainWindow.h"
 #include "gui/PrefsDialogWidget.h"
 
@@ -48,6 +49,7 @@ QStringList NameFilters(const std::string& filter) {
 FileDialogResult RunFileDialog(QWidget* parent, const FileDialogRequest& request, bool save) {
   QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new GermanFileDetails(&dialog));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const QStringList filters = NameFilters(request.Filter);

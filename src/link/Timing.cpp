@@ -13,9 +13,11 @@ void TimerPulses(Session& session, uint32_t count) {
   ProgrammerLink& link = session.link;
   for (uint32_t pulse = 0; pulse < count; ++pulse) {
     link.Reg4Shadow |= kTimerBit;
-    ExchangeByte(session, kCodeLines, link.Reg4Shadow);
+    const StatusCode set = ExchangeByte(session, kCodeLines, link.Reg4Shadow);
     link.Reg4Shadow &= static_cast<uint8_t>(~kTimerBit);
-    ExchangeByte(session, kCodeLines, link.Reg4Shadow);
+    // A box that does not answer has no timer to count on; every further
+    // pulse would only wait out another time-out.
+    if (set != kOk || ExchangeByte(session, kCodeLines, link.Reg4Shadow) != kOk) return;
   }
 }
 

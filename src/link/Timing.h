@@ -11,7 +11,9 @@ struct Session;
 inline constexpr uint8_t kTimerBit = 0x20;
 
 // count timer pulses, each one exchange with the timer bit set and one with
-// it clear; the results of the exchanges are ignored.
+// it clear. A time-out ends the pulses at once (an erase time of thousands of
+// pulses would otherwise wait out a time-out for each); the shadow is left
+// with the bit clear.
 void TimerPulses(Session& session, uint32_t count);
 
 // Holds the timer bit for the tick count of milliseconds: k exchanges with

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/Format.h"
 #include "base/PathParts.h"
 #include "platform/WindowMarker.h"
+#include "platform/WorkDirectory.h"
 
 namespace zevode {
 
@@ -30,6 +32,15 @@ std::string HomeDirectory() {
   return "/";
 }
 
+// The running program's file, through the kernel's link.
+std::string ExecutablePath() {
+  std::string buffer(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (length <= 0 || static_cast<size_t>(length) >= buffer.size()) return "";
+  buffer.resize(static_cast<size_t>(length));
+  return buffer;
+}
+
 }  // namespace
 
 Environment EnvironmentOfThisProcess() {
@@ -41,4 +52,22 @@ Environment EnvironmentOfThisProcess() {
   return environment;
 }
 
+WorkDirectoryResult EnterWorkDirectory(const StartOptions& options) {
+  WorkDirectoryResult result;
+  std::string directory = options.Directory;
+  if (options.UserDirectory) {
+    directory = UserDirectoryPath(std::getenv("XDG_DATA_HOME"), HomeDirectory());
+    const PreparedDirectory prepared = PrepareUserDirectory(directory, ShippedLibraryPath(ExecutablePath()));
+    result.Notice = prepared.Notice;
+    if (!prepared.Usable) return result;
+  }
+  if (!directory.empty() && ::chdir(directory.c_str()) != 0) {
+    result.Notice = Formatted("In das Verzeichnis '%s' kann nicht gewechselt werden.", directory.c_str());
+    return result;
+  }
+  result.Entered = true;
+  return result;
+}
+
 }  // namespace zevode
+

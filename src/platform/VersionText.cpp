@@ -22,8 +22,13 @@ std::string FileVersionString() { return ZEVODE_FILE_VERSION; }
 
 std::string ShortVersion(const std::string& fileVersion) {
   const bool oneDigitMajor = fileVersion.size() > 1 && fileVersion[1] == ',';
-  if (oneDigitMajor) return "V" + CharactersAt(fileVersion, {0}) + "." + CharactersAt(fileVersion, {3, 6});
-  return "V" + CharactersAt(fileVersion, {0, 1}) + "." + CharactersAt(fileVersion, {4, 7});
+  // Appended piece by piece: "V" + a temporary string inserts at the front,
+  // in which g++ 12 at -O3 sees a possible overlap (-Wrestrict).
+  std::string version = "V";
+  version += oneDigitMajor ? CharactersAt(fileVersion, {0}) : CharactersAt(fileVersion, {0, 1});
+  version += '.';
+  version += oneDigitMajor ? CharactersAt(fileVersion, {3, 6}) : CharactersAt(fileVersion, {4, 7});
+  return version;
 }
 
 std::string WindowTitle(const std::string& fileVersion) {

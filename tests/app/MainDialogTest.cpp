@@ -120,6 +120,44 @@ TEST_F(MainDialogTest, CloseSavesTheOuterCornerThenShowsTheSocketNotice) {
   EXPECT_NE(saved.find("Erase=0\n"), std::string::npos);
 }
 
+TEST_F(MainDialogTest, CloseWithoutReminderSavesTheSameAndShowsNoBox) {
+  MainDialog dialog(session);
+  dialog.OnInitDialog();
+  dialog.OnCheckBox(ControlId::kEraseBox, 0);
+  ui.rect = {33, 44, 500, 400};
+  ui.calls.clear();
+  EXPECT_TRUE(dialog.OnClose(false));
+  EXPECT_TRUE(ui.calls.empty());
+  const std::string saved = dir.Read("KORVEX.INI");
+  EXPECT_NE(saved.find("X-Koord=33\n"), std::string::npos);
+  EXPECT_NE(saved.find("Y-Koord=44\n"), std::string::npos);
+  EXPECT_NE(saved.find("Erase=0\n"), std::string::npos);
+
+  // While an operation runs it is refused like any close.
+  CreateCompanionWindow(session);
+  dir.Write("KORVEX.INI", "");
+  EXPECT_FALSE(dialog.OnClose(false));
+  EXPECT_EQ(dir.Read("KORVEX.INI"), "");
+  DestroyCompanionWindow(session);
+}
+
+TEST_F(MainDialogTest, WindowMarkersGoWithTheWindowAndLeaveNoFile) {
+  const std::string markers = session.environment.MarkerDirectory;
+  {
+    MainDialog dialog(session);
+    dialog.OnInitDialog();
+    EXPECT_TRUE(WindowMarker::Exists(markers, "ZEVode V1.46"));
+    EXPECT_FALSE(WindowMarker::Exists(markers, "ZEVode"));  // the template title was given up
+    CreateCompanionWindow(session);
+    EXPECT_TRUE(WindowMarker::Exists(markers, kBusyTitle));
+    DestroyCompanionWindow(session);
+    EXPECT_FALSE(WindowMarker::Exists(markers, kBusyTitle));
+  }
+  EXPECT_FALSE(WindowMarker::Exists(markers, "ZEVode V1.46"));
+  EXPECT_TRUE(StartAllowed(markers));
+  EXPECT_TRUE(std::filesystem::is_empty(markers));
+}
+
 TEST_F(MainDialogTest, CloseIsIgnoredWhileBusy) {
   MainDialog dialog(session);
   dialog.OnInitDialog();

@@ -83,6 +83,22 @@ TEST_F(PortAccessTest, SimulatorDefaults) {
   EXPECT_TRUE(ui.calls.empty());
 }
 
+TEST_F(PortAccessTest, ForcedSimulatorStandsBehindThePortWhateverTheIniFileSays) {
+  session.environment.SimulatorForced = true;
+  for (const char* ini : {"", "[Simulator]\nEnabled=0\n", "[Simulator]\nEnabled=0\nSpeed=real\nImage=x.bin\n"}) {
+    SCOPED_TRACE(ini);
+    ui.calls.clear();
+    Start(ini);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(session.link.SimulatedBox, Box());
+    EXPECT_FALSE(session.DemoMode);
+    EXPECT_TRUE(ui.calls.empty());
+  }
+  // The other keys still count.
+  EXPECT_EQ(Box()->Config().Speed, BoxSpeed::kReal);
+  EXPECT_EQ(Box()->Config().Image, dir.Path() + "x.bin");
+}
+
 TEST_F(PortAccessTest, SimulatorValuesThatCannotBeUnderstoodGetANoticeAndTheDefault) {
   Start("[Simulator]\nEnabled=1\nPort=xyz\nChip=AT 28\nFault=melted\nSpeed=warp\n");
   ASSERT_NE(Box(), nullptr);

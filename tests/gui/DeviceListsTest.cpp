@@ -8,6 +8,7 @@
 #include "gui/GuiTestSupport.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUi.h"
+#include "platform/WorkDirectory.h"
 #include "support/ShippedData.h"
 #include "support/TempDir.h"
 
@@ -23,7 +24,8 @@ QStringList Items(QComboBox* combo) {
 
 // One run of the program's window in dir, from start-up to the close.
 struct WindowRun {
-  explicit WindowRun(const TempDir& dir) : session(ui, dir.MakeEnvironment()), controller(session) {
+  explicit WindowRun(const TempDir& dir) : WindowRun(dir.MakeEnvironment()) {}
+  explicit WindowRun(Environment environment) : session(ui, std::move(environment)), controller(session) {
     ui.Window().Attach(&controller);
     controller.OnInitDialog();
   }
@@ -72,6 +74,22 @@ TEST(DeviceListsTest, ListsShowTheShippedLibraryAndTheChoiceSurvivesARestart) {
   WindowRun again(dir);
   EXPECT_EQ(again.Combo(1004)->currentText().toStdString(), "Winbond");
   EXPECT_EQ(again.Combo(1011)->currentText().toStdString(), "W29C020");
+}
+
+TEST(DeviceListsTest, PerUserDirectoryListsTheShippedLibraryFromItsCopy) {
+  TempDir dir;
+  const std::string user = dir.Path() + "data/zevode/";
+  ASSERT_TRUE(PrepareUserDirectory(user, ShippedDataPath("EEP_LIST.CSV")).Usable);
+  Environment environment = dir.MakeEnvironment();
+  environment.StartDirectory = user;
+  environment.SimulatorForced = true;  // as the desktop entry's simulator action starts it
+  WindowRun run(environment);
+  EXPECT_EQ(Items(run.Combo(1004)), (QStringList{"Atmel", "Catalyst", "Microchip", "SST", "STMicroelectronics",
+                                                 "Winbond", "Xicor"}));
+  EXPECT_EQ(run.Combo(1011)->currentText().toStdString(), "AT28C16");
+  run.Close();
+  EXPECT_TRUE(dir.Exists("data/zevode/KORVEX.INI"));
+  EXPECT_FALSE(dir.Exists("KORVEX.INI"));
 }
 
 }  // namespace

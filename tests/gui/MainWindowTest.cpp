@@ -202,9 +202,14 @@ TEST_F(MainWindowTest, EnterInAListStartsTheDefaultButton) {
   Start();
   ui.Window().show();
   QSignalSpy clicked(Find<QPushButton>(1002), &QPushButton::clicked);
+  // "Brennen" runs: the default data file "tmp" does not exist.
+  std::vector<std::string> seen;
+  AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) { seen.push_back(text); });
   Find<QComboBox>(1004)->setFocus();
   QTest::keyClick(Find<QComboBox>(1004), Qt::Key_Return);
   EXPECT_EQ(clicked.count(), 1);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].rfind("Fehler beim Öffnen der Datei\n\n", 0), 0u);
 }
 
 TEST_F(MainWindowTest, MessageBoxesSpeakGerman) {
@@ -271,6 +276,35 @@ TEST_F(MainWindowTest, LeertestFromTheButtonRunsOnTheSimulatedChip) {
   EXPECT_FALSE(Find<QPushButton>(1015)->isEnabled());
   EXPECT_EQ(Find<QLabel>(1014)->text().toStdString(), "Warte auf Eingaben");
   EXPECT_EQ(Find<QProgressBar>(1019)->value(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, BrennenFromTheButtonProgramsTheSimulatedChip) {
+  std::string data(100, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(0xA0 + i);
+  dir.Write("rom.bin", data);
+  Start("[Hardware]\nMessageBeap=0\n[ZEVode INI-Section]\nDataPath=" + dir.Path() + "\nLastFile=rom.bin\n" +
+        "[Simulator]\nImage=chip.bin\n");
+  ui.Window().show();
+  std::vector<std::string> seen;
+  // The header box, then the verify that follows ("Baustein prüfen" is on by default).
+  AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) {
+    seen.push_back(text);
+    AnswerNextBox(QStringLiteral("OK"), [&](const std::string& last) { seen.push_back(last); });
+  });
+  Find<QPushButton>(1002)->click();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].substr(0, 54), "*** AT28C256 ***\n\n*** EEPROM programmieren (BIN) ***\n\n");
+  EXPECT_EQ(seen[1], "Keine Fehler beim Prüfen !");
+  EXPECT_EQ(dir.Read("chip.bin").substr(0, 100), data);
+  EXPECT_TRUE(Find<QPushButton>(1002)->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(1015)->isEnabled());
+  EXPECT_EQ(Find<QLabel>(1014)->text().toStdString(), "Warte auf Eingaben");
+  EXPECT_EQ(Find<QProgressBar>(1019)->value(), 0);
+  EXPECT_EQ(ui.Companion(), nullptr);
 }
 
 }  // namespace

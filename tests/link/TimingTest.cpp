@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ExchangeRecorder.h"
 #include "support/LinkFixture.h"
 
 namespace zevode {
@@ -60,6 +61,34 @@ TEST_F(TimingTest, WaitStopsAtTheFirstTimeOutWithTheTimerBitLeftSet) {
   EXPECT_EQ(ui.Notices(), std::vector<std::string>{kTimeOutMessage});
   EXPECT_EQ(session.link.Reg4Shadow, 0x20);
   EXPECT_TRUE(box.TimerBit());
+}
+
+TEST_F(TimingTest, TimerPulsesStopAtTheFirstTimeOut) {
+  struct Case {
+    const char* name;
+    uint32_t answered;  // exchanges before the box is unplugged
+    size_t attempted;
+  };
+  const Case cases[] = {
+      {"the set exchange fails", 2, 3},    // pulse 1 whole, then the set of pulse 2
+      {"the clear exchange fails", 3, 4},  // pulse 1 whole, pulse 2 set, its clear fails
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxConfig config;
+    config.Fault = *ParseBoxFault("unplug-after=" + std::to_string(c.answered));
+    auto box = std::make_unique<ProgrammerBox>(config);
+    auto recorder = std::make_unique<ExchangeRecorder>(std::move(box), 0x378);
+    ExchangeRecorder& attempts = *recorder;
+    session.link.Port = std::move(recorder);
+    session.link.Reg4Shadow = 0xC0;
+    ui.calls.clear();
+    TimerPulses(session, 1000);
+    const Trace expected = {{4, 0xE0}, {4, 0xC0}, {4, 0xE0}, {4, 0xC0}};
+    EXPECT_EQ(attempts.attempted, Trace(expected.begin(), expected.begin() + static_cast<long>(c.attempted)));
+    EXPECT_EQ(ui.Notices(), std::vector<std::string>{kTimeOutMessage});
+    EXPECT_EQ(session.link.Reg4Shadow, 0xC0);
+  }
 }
 
 }  // namespace

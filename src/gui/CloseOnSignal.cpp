@@ -1,0 +1,73 @@
+#include "gui/CloseOnSignal.h"
+
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <cstdlib>
+
+#include "gui/MainWindow.h"
+
+namespace zevode {
+
+namespace {
+
+constexpr int kRetryMilliseconds = 100;
+
+sigset_t EndSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGHUP);
+  return held;
+}
+
+}  // namespace
+
+void CloseOnSignal::HoldBackSignals() {
+  const sigset_t held = EndSignals();
+  pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
+
+CloseOnSignal::CloseOnSignal(MainWindow& window) : window_(window) {
+  const sigset_t held = EndSignals();
+  descriptor_ = ::signalfd(-1, &held, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (descriptor_ >= 0) {
+    notifier_ = new QSocketNotifier(descriptor_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &CloseOnSignal::OnSignal);
+  }
+  retry_.setInterval(kRetryMilliseconds);
+  connect(&retry_, &QTimer::timeout, this, &CloseOnSignal::TryClose);
+}
+
+CloseOnSignal::~CloseOnSignal() {
+  delete notifier_;
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void CloseOnSignal::OnSignal() {
+  signalfd_siginfo info{};
+  while (::read(descriptor_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    // Asked twice: the user wants the program gone now. The window markers
+    // are released by the kernel, so nothing blocks the next start.
+    if (pending_) std::_Exit(128 + static_cast<int>(info.ssi_signo));
+    pending_ = true;
+  }
+  TryClose();
+}
+
+void CloseOnSignal::TryClose() {
+  // Only from the main window's own loop: not during start-up and not under
+  // a dialog, whose caller still expects the window to be there.
+  if (QApplication::activeModalWidget() == &window_ && window_.CloseWithoutReminder()) {
+    retry_.stop();
+    pending_ = false;
+    return;
+  }
+  if (!retry_.isActive()) retry_.start();
+}
+
+}  // namespace zevode

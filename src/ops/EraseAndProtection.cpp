@@ -1,0 +1,115 @@
+#include "ops/EraseAndProtection.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "link/Exchange.h"
+#include "link/ProgrammerCommands.h"
+#include "link/Timing.h"
+#include "session/Progress.h"
+#include "session/Session.h"
+
+namespace zevode {
+
+namespace {
+
+struct CommandByte {
+  uint32_t Address;
+  uint8_t Byte;
+};
+
+// The chip erase: always at the 32 KB-and-up pair, whatever ProtEn says.
+constexpr std::array kChipEraseCommands = {
+    CommandByte{0x5555, 0xAA}, CommandByte{0x2AAA, 0x55}, CommandByte{0x5555, 0x80},
+    CommandByte{0x5555, 0xAA}, CommandByte{0x2AAA, 0x55}, CommandByte{0x5555, 0x10},
+};
+
+// The protection-off sequence; true: at A, false: at B of the chip's pair.
+struct UnlockCommand {
+  bool AtA;
+  uint8_t Byte;
+};
+constexpr std::array kProtectionDisableCommands = {
+    UnlockCommand{true, 0xAA}, UnlockCommand{false, 0x55}, UnlockCommand{true, 0x80},
+    UnlockCommand{true, 0xAA}, UnlockCommand{false, 0x55}, UnlockCommand{true, 0x20},
+};
+constexpr uint32_t kProtectionDisableMilliseconds = 100;
+
+// The write-protection rule over a whole programming run; the first row that
+// matches decides. An empty condition matches anything.
+struct ProtectionRule {
+  bool ChipHasProtection;              // ProtEn > 0
+  std::optional<bool> ChipCanDisable;  // ProtDis > 0
+  std::optional<bool> OptionOn;        // WriteProtection ("Schreibschutz")
+  ProtectionPlan Plan;                 // afterwards: as it was / protected / protected / unprotected
+};
+constexpr std::array kProtectionRules = {
+    ProtectionRule{false, std::nullopt, std::nullopt, {false, false}},
+    ProtectionRule{true, false, std::nullopt, {false, true}},
+    ProtectionRule{true, true, true, {false, true}},
+    ProtectionRule{true, true, false, {true, false}},
+};
+
+bool Matches(const std::optional<bool>& condition, bool value) { return !condition || *condition == value; }
+
+// Programming voltage on, write enable held low with chip enable for the
+// erase time, then the programming-voltage switch opened.
+void HighVoltageErase(Session& session) {
+  PowerUpWithVpp(session);
+  ChipEnable(session, Line::kActive);
+  WriteEnableLow(session);
+  TimerPulses(session, session.device.EraseLoops);
+  WriteEnableHigh(session);
+  ChipEnable(session, Line::kInactive);
+  session.link.Reg8Shadow &= 0xC0;
+  ExchangeByte(session, kCodePower, session.link.Reg8Shadow);
+}
+
+// Six writes under one chip enable, then the erase time.
+void CommandErase(Session& session) {
+  PowerUp(session);
+  ChipEnable(session, Line::kActive);
+  for (const CommandByte& command : kChipEraseCommands) {
+    session.files.ChipAddress = command.Address;
+    WriteByteInPage(session, command.Byte);
+  }
+  ChipEnable(session, Line::kInactive);
+  TimerPulses(session, session.device.EraseLoops);
+}
+
+}  // namespace
+
+StatusCode EraseChip(Session& session) {
+  const DeviceRecord& device = session.device;
+  if (device.EraseLoops == 0) return kOk;
+  SetStatus(session, kEraseStatus);
+  if (device.VppCode > 0) {
+    HighVoltageErase(session);
+  } else {
+    CommandErase(session);
+  }
+  PowerDown(session);
+  return session.link.LinkFailed ? kTimeOut : kOk;
+}
+
+void ProtectionDisable(Session& session) {
+  const std::optional<UnlockPair> pair = UnlockAddresses(session.device.ProtEn);
+  if (!pair) return;
+  for (const UnlockCommand& command : kProtectionDisableCommands) {
+    CommandWrite(session, command.AtA ? pair->A : pair->B, command.Byte);
+  }
+  WaitMilliseconds(session, kProtectionDisableMilliseconds);
+}
+
+ProtectionPlan WriteProtectionPlan(const DeviceRecord& device, const Settings& settings) {
+  for (const ProtectionRule& rule : kProtectionRules) {
+    if (rule.ChipHasProtection == (device.ProtEn > 0) && Matches(rule.ChipCanDisable, device.ProtDis > 0) &&
+        Matches(rule.OptionOn, settings.WriteProtection != 0)) {
+      return rule.Plan;
+    }
+  }
+  return {};
+}
+
+}  // namespace zevode

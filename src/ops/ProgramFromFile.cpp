@@ -1,0 +1,158 @@
+#include "ops/ProgramFromFile.h"
+
+#include <array>
+#include <cerrno>
+#include <string>
+
+#include "base/Format.h"
+#include "files/ChipBuffer.h"
+#include "files/DataFile.h"
+#include "files/FileErrors.h"
+#include "files/HexFormat.h"
+#include "files/HexReader.h"
+#include "files/SourceSize.h"
+#include "link/LinkCommandScope.h"
+#include "link/ProgrammerCommands.h"
+#include "ops/EraseAndProtection.h"
+#include "ops/ProgramBlock.h"
+#include "session/Notices.h"
+#include "session/Progress.h"
+#include "session/Session.h"
+
+namespace zevode {
+
+namespace {
+
+struct FormatLabel {
+  HexFormat Format;
+  const char* Label;
+};
+
+// The header box's names of the formats; verify and read have their own.
+constexpr std::array kProgramLabels = {
+    FormatLabel{HexFormat::Binary, "(BIN)"},
+    FormatLabel{HexFormat::Intel8, "(Intel 8 Hex)"},
+    FormatLabel{HexFormat::Intel32, "(Intel 32 Hex)"},
+    FormatLabel{HexFormat::IntelMCS86, "(Intel MCS86 Hex)"},
+    FormatLabel{HexFormat::MotorolaS1, "(Motorola S1 Exorcisor Hex)"},
+    FormatLabel{HexFormat::MotorolaS2, "(Motorola S2 Exormax Hex)"},
+    FormatLabel{HexFormat::MotorolaS3, "(Motorola S3 Hex)"},
+    FormatLabel{HexFormat::MosTechnology, "(MOS Technology Hex)"},
+    FormatLabel{HexFormat::Tektronix, "(Tektronix Hex)"},
+};
+
+const char* ProgramLabel(int dataFormat) {
+  for (const FormatLabel& entry : kProgramLabels) {
+    if (ToInt(entry.Format) == dataFormat) return entry.Label;
+  }
+  return "";
+}
+
+std::string HeaderText(const Session& session) {
+  const auto count = static_cast<unsigned long>(session.files.ByteCount);
+  const auto highest = static_cast<unsigned long>(session.files.HighestAddress);
+  return "*** " + session.device.ChipName + " ***\n\n" + "*** EEPROM programmieren " +
+         ProgramLabel(session.settings.DataFormat) + " ***\n\n" +
+         Formatted("Anzahl Bytes: %lu (0x%lX)\n\n", count, count) +
+         Formatted("Höchste Adresse: %lu (0x%lX)\n\n", highest, highest) +
+         "EEPROM in Sockel 1 einsetzen !!\nBündig am unteren Ende, Nase zeigt zum Hebel";
+}
+
+// Progress is counted per page when pages are written, else per byte.
+void StartProgress(Session& session) {
+  const uint32_t units = session.files.HighestAddress + 1;
+  SetProgressRange(session, units);
+  if (session.device.Pagesize > 1) SetProgressRange(session, units / session.device.Pagesize);
+}
+
+uint32_t BlocksToProgram(uint32_t highestAddress) {
+  const uint32_t units = highestAddress + 1;
+  return units / FileState::kBlockSize + (units % FileState::kBlockSize != 0 ? 1 : 0);
+}
+
+// Block after block until the planned ones are done, a block came back
+// short (the end of the source) or one failed.
+StatusCode ProgramBlocks(Session& session) {
+  uint32_t blocks = BlocksToProgram(session.files.HighestAddress);
+  StatusCode result = kOk;
+  do {
+    result = ReadBlock(session, FileState::kBlockSize);
+    if (result == kOk) result = ProgramBlock(session);
+    if (result == kOk) {
+      --blocks;
+      if (session.files.BlockFill != FileState::kBlockSize) blocks = 0;
+    }
+  } while (blocks > 0 && result == kOk);
+  return result;
+}
+
+// The size check failed before anything was opened for programming.
+StatusCode Refused(Session& session) {
+  session.files.InputFile.reset();
+  PowerDown(session);
+  return kFileError;
+}
+
+// The binary file itself is the image to program.
+StatusCode OpenBinarySource(Session& session) {
+  if (MeasureBinaryFile(session) != kOk) return Refused(session);
+  session.files.InputFile = OpenStream(session.settings.LastFilePath, "rb");
+  if (!session.files.InputFile) {
+    const int error = errno;
+    ShowDataFileError(session, error);
+    return kFileError;
+  }
+  return kOk;
+}
+
+// A HEX file is copied into the ChipBuffer, which is then the image.
+StatusCode OpenHexSource(Session& session, HexFormat format) {
+  if (CheckHexSize(session) != kOk) return Refused(session);
+  return PrepareChipBuffer(session, format);
+}
+
+}  // namespace
+
+StatusCode ProgramFromFile(Session& session) {
+  LinkCommandScope command(session.link);
+  const HexFormat format = DetectFormat(session);
+  if (format == HexFormat::None) return kFileError;
+  const bool hex = format != HexFormat::Binary;
+  const StatusCode opened = hex ? OpenHexSource(session, format) : OpenBinarySource(session);
+  if (opened != kOk) return opened;
+
+  DeviceRecord& device = session.device;
+  const uint32_t pagesize = device.Pagesize;
+  if (session.settings.PageWrite == 0) device.Pagesize = 1;
+  const StatusCode result = ProgramImage(session, 0);
+  session.files.InputFile.reset();
+  PowerDown(session);
+  device.Pagesize = pagesize;
+
+  return hex ? ReleaseChipBuffer(session, result) : result;
+}
+
+StatusCode ProgramImage(Session& session, uint32_t start) {
+  EnterIdle(session);
+  // A programmer that did not answer while going idle has been reported; the
+  // header would only ask for a chip that cannot be programmed.
+  if (session.link.LinkFailed) return kTimeOut;
+  if (MessageBoxBeep(session, HeaderText(session), Buttons::kOkCancel) == Answer::kCancel) return kCancelled;
+  session.feedback.RepaintNow();
+
+  if (session.settings.Erase > 0 && EraseChip(session) != kOk) return kTimeOut;
+
+  session.feedback.AllowCancel(true);
+  SetStatus(session, kProgrammingStatus);
+  PowerUp(session);
+  if (WriteProtectionPlan(session.device, session.settings).DisableBeforeFirstBlock) ProtectionDisable(session);
+  StartProgress(session);
+  session.files.ChipAddress = start;
+
+  const StatusCode result = session.link.LinkFailed ? kTimeOut : ProgramBlocks(session);
+  PowerDown(session);
+  SetProgressPosition(session, 0);
+  return session.link.LinkFailed ? kTimeOut : result;
+}
+
+}  // namespace zevode
