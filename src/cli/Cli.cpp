@@ -48,6 +48,15 @@ constexpr std::array kCommands = {
                 "Prüfen: der Baustein gegen DATEI (binär oder HEX, das Format ergibt\n"
                 "sich aus dem Inhalt)",
                 2, 2, kChipOptions, VerifyCommand},
+    CommandSpec{"program", "BAUSTEIN DATEI",
+                "Brennen: DATEI (binär oder HEX) in den Baustein, danach Prüfen, wenn\n"
+                "Verify in KORVEX.INI an ist; --erase löscht vorher, --protect schreibt\n"
+                "mit Schreibschutz, --page-write schreibt seitenweise",
+                2, 2, kChipOptions | kProgramSwitches, ProgramCommand},
+    CommandSpec{"erase", "BAUSTEIN",
+                "löscht den Baustein, wie Brennen mit \"Baustein löschen\" (nur Bausteine\n"
+                "mit Löschzeit)",
+                1, 1, kChipOptions, EraseCommand},
     CommandSpec{"read", "BAUSTEIN DATEI",
                 "Auslesen: der ganze Baustein in DATEI, im Format --format; ohne\n"
                 "--ff-save bleiben Leerzellen am Ende (binär) oder ganze Zeilen davon\n"
@@ -90,6 +99,14 @@ constexpr const char* kHelpRest =
     "                      ohne --format: DataFormat aus KORVEX.INI\n"
     "  --size N            Größe des Abbilds (convert): dezimal, 0x hexadezimal,\n"
     "                      mit K oder M\n"
+    "  --erase, --no-erase\n"
+    "                      vor dem Brennen löschen, statt Erase\n"
+    "  --verify, --no-verify\n"
+    "                      nach dem Brennen prüfen, statt Verify\n"
+    "  --protect, --no-protect\n"
+    "                      mit Schreibschutz brennen, statt WriteProtection\n"
+    "  --page-write, --no-page-write\n"
+    "                      seitenweise brennen, statt PageWrite\n"
     "  --ff-save, --no-ff-save\n"
     "                      Leerzellen (0xFF) speichern oder weglassen (read,\n"
     "                      convert), statt FFSave\n"

@@ -19,6 +19,11 @@ ExitStatus DetectCommand(CliRun& run);
 ExitStatus BlankCommand(CliRun& run);
 // verify CHIP FILE: "Prüfen", with its question.
 ExitStatus VerifyCommand(CliRun& run);
+// program CHIP FILE: "Brennen", and the verify after it when Verify is on.
+ExitStatus ProgramCommand(CliRun& run);
+// erase CHIP: the chip erase that "Brennen" runs with "Baustein löschen",
+// on its own, after a question.
+ExitStatus EraseCommand(CliRun& run);
 // read CHIP FILE: "Auslesen" into FILE in --format (or DataFormat).
 ExitStatus ReadCommand(CliRun& run);
 // convert IN OUT: any data file to any format through a chip image.
