@@ -1,10 +1,10 @@
 #include "app/DeviceSelection.h"
 
 #include "base/DisplayText.h"
-#include "base/Format.h"
 #include "session/Notices.h"
 #include "app/WindowSession.h"
 #include "base/StatusCode.h"
+#include "devices/DeviceData.h"
 #include "devices/DeviceLibrary.h"
 #include "app/WriteProtectionBox.h"
 
@@ -85,16 +85,7 @@ void DeviceSelected(WindowSession& session, int position) {
 
 void ShowDeviceData(WindowSession& session) {
   if (LoadSelectedDevice(session) != kOk) return;
-  const DeviceRecord& d = session.device;
-  MessageBoxBeep(
-      session,
-      Formatted("*** %s ***\n\nPackage: DIP%d\nVccCode: 0x%02X => %ld mV\nVppCode: 0x%02X => %ld mV\n"
-                "Programtime: %ld us\nErasetime: %ld us\nMemorySize: %ld (0x%lX) Byte\n"
-                "Pagesize: %ld (0x%lX) Byte\nProtection: %d, %d\n",
-                DisplayText(d.ChipName).c_str(), d.Package, d.VccCode, static_cast<long>(d.VccMillivolts), d.VppCode,
-                static_cast<long>(d.VppMillivolts), static_cast<long>(d.Programtime), static_cast<long>(d.Erasetime),
-                static_cast<long>(d.MemorySize), static_cast<unsigned long>(d.MemorySize),
-                static_cast<long>(d.Pagesize), static_cast<unsigned long>(d.Pagesize), d.ProtEn, d.ProtDis));
+  MessageBoxBeep(session, DeviceDataText(session.device));
 }
 
 }  // namespace zevode

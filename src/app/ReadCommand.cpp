@@ -17,10 +17,6 @@ namespace zevode {
 
 namespace {
 
-// The formats whose addresses end at 64 KB take no larger chip.
-constexpr uint32_t kSixteenBitLimit = 65536;
-constexpr int kSixteenBits = 16;
-
 // One entry of the save dialog's filter list.
 struct SaveFilter {
   HexFormat Format;
@@ -48,10 +44,6 @@ FileDialogRequest SaveDialogRequest(const Settings& settings) {
   request.FileName = SplitPath(settings.LastFileName).Name;
   request.DefaultExtension = "hex";
   return request;
-}
-
-bool RefusedBySize(const Session& session, HexFormat format) {
-  return session.device.MemorySize > kSixteenBitLimit && FindHexFormat(format)->AddressBits == kSixteenBits;
 }
 
 bool FileExists(const std::string& path) {
@@ -106,7 +98,7 @@ void ReadCommand(WindowSession& session) {
     EndCommand(session);
     return;
   }
-  if (RefusedBySize(session, filter->Format)) {
+  if (TooBigForFormat(session.device.MemorySize, filter->Format)) {
     MessageBoxBeep(session, kTooBigForFormatNotice);
     return;
   }

@@ -2,14 +2,11 @@
 
 #include <string>
 
+#include "ops/ReadChipToFile.h"
+
 namespace zevode {
 
 struct WindowSession;
-
-inline constexpr const char* kTooBigForFormatNotice =
-    "Die aktuelle Bausteingröße beträgt mehr als 64kB !\nDas ausgewählte Datenformat unterstützt nur 64kB "
-    "Daten.\nZum auslesen des Bausteines sind folgende Datei-Formate geeignet:\n\nBinär\nIntel MCS86\nIntel32\n"
-    "Motorola S2\nMotorola S3\n\n\n*** Vorgang abgebrochen ! ***";
 
 // "Auslesen": the save dialog, then the chip read into the chosen file in
 // the chosen format, inside the command frame's own form for this command:

@@ -19,7 +19,8 @@ struct SimulatorSettings {
 // Reads [Simulator] from IniPath. A missing key takes its default silently;
 // a value that cannot be understood takes it after a notice. A relative
 // Image path is taken from the settings file's directory. Enabled holds
-// whenever the environment forces the simulator (the --simulator option).
+// whenever the environment forces the simulator (--simulator of the window,
+// --sim of zevode-cli).
 SimulatorSettings LoadSimulatorSettings(Session& session);
 
 }  // namespace zevode

@@ -48,14 +48,14 @@ std::optional<Answer> ReadAllBytes(Session& session) {
 
 }  // namespace
 
-void BlankCheck(Session& session) {
+StatusCode BlankCheck(Session& session) {
   LinkCommandScope command(session.link);
   SetProgressRange(session, session.device.MemorySize);
   EnterIdle(session);
   // A programmer that did not answer while going idle has been reported; the
   // header would only ask for a chip that cannot be read.
-  if (session.link.LinkFailed) return;
-  if (MessageBoxBeep(session, HeaderText(session.device), Buttons::kOkCancel) == Answer::kCancel) return;
+  if (session.link.LinkFailed) return kTimeOut;
+  if (MessageBoxBeep(session, HeaderText(session.device), Buttons::kOkCancel) == Answer::kCancel) return kOk;
 
   session.feedback.AllowCancel(true);
   SetStatus(session, kBlankCheckStatus);
@@ -69,12 +69,15 @@ void BlankCheck(Session& session) {
   PowerDown(session);
   SetProgressPosition(session, 0);
 
-  if (session.link.LinkFailed || answer == Answer::kCancel) return;
+  if (session.link.LinkFailed) return kTimeOut;
+  if (answer == Answer::kCancel) return kVerifyDiffers;
   if (session.CancelRequested != 0) {
     MessageBoxBeep(session, kBlankCheckCancelled);
-  } else if (!answer) {
-    MessageBoxBeep(session, kChipIsBlank);
+    return kVerifyDiffers;
   }
+  if (answer) return kVerifyDiffers;
+  MessageBoxBeep(session, kChipIsBlank);
+  return kOk;
 }
 
 }  // namespace zevode

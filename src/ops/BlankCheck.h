@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/StatusCode.h"
+
 namespace zevode {
 
 struct Session;
@@ -11,11 +13,14 @@ inline constexpr const char* kChipIsBlank = "Baustein ist leer";
 // "Leertest": reads every byte of the chip in the socket and shows each one
 // that is not 0xFF, the value of an erased cell. Runs inside the command
 // frame, which has loaded the DeviceRecord. The outcome is told to the user
-// by notices only.
+// by notices; the result repeats it for a caller that has no window to look
+// at: kOk when the chip is blank or the header box was cancelled,
+// kVerifyDiffers when a byte was not 0xFF or "Abbrechen" stopped the run,
+// kTimeOut when the programmer stopped answering.
 //
 // Once an exchange has timed out, the answers are stale: the check then
 // shows no difference built from them and no "Baustein ist leer", ends at its
 // next byte and still powers down; the time-out notice is shown once.
-void BlankCheck(Session& session);
+StatusCode BlankCheck(Session& session);
 
 }  // namespace zevode

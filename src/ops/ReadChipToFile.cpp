@@ -10,6 +10,18 @@
 
 namespace zevode {
 
+namespace {
+
+constexpr uint32_t kSixteenBitLimit = 65536;
+constexpr int kSixteenBits = 16;
+
+}  // namespace
+
+bool TooBigForFormat(uint32_t memorySize, HexFormat format) {
+  const HexFormatInfo* info = FindHexFormat(format);
+  return memorySize > kSixteenBitLimit && info != nullptr && info->AddressBits == kSixteenBits;
+}
+
 StatusCode ReadChipToFile(Session& session, const std::string& path, HexFormat format) {
   LinkCommandScope command(session.link);
   SetProgressRange(session, session.device.MemorySize);

@@ -68,17 +68,18 @@ TEST_F(BlankCheckTest, DifferencesAndAnswers) {
     std::deque<Answer> answers;                      // header first
     Lines notices;                                   // after the header
     int pumps;
+    StatusCode result;
   };
   const Case cases[] = {
-      {"erased", {}, {}, {kChipIsBlank}, 64},
+      {"erased", {}, {}, {kChipIsBlank}, 64, kOk},
       // Retry goes on with the next byte; the one difference suppresses the final box.
-      {"byte 10 is 0x7F", {{10, 0x7F}}, {Answer::kOk, Answer::kRetry}, {Difference("10", "0x7F")}, 64},
+      {"byte 10 is 0x7F", {{10, 0x7F}}, {Answer::kOk, Answer::kRetry}, {Difference("10", "0x7F")}, 64, kVerifyDiffers},
       {"two differences retried", {{10, 0x7F}, {63, 0x00}}, {}, {Difference("10", "0x7F"), Difference("63", "0x00")},
-       64},
+       64, kVerifyDiffers},
       // Cancel ends the loop after the byte's own progress step.
       {"cancel in the first difference", {{10, 0x7F}, {20, 0x00}}, {Answer::kOk, Answer::kCancel},
-       {Difference("10", "0x7F")}, 11},
-      {"difference at the last byte", {{63, 0xFE}}, {}, {Difference("63", "0xFE")}, 64},
+       {Difference("10", "0x7F")}, 11, kVerifyDiffers},
+      {"difference at the last byte", {{63, 0xFE}}, {}, {Difference("63", "0xFE")}, 64, kVerifyDiffers},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,7 +89,7 @@ TEST_F(BlankCheckTest, DifferencesAndAnswers) {
     ui.answers = c.answers;
     pumps = 0;
 
-    BlankCheck(session);
+    EXPECT_EQ(BlankCheck(session), c.result);
 
     Lines expected{kHeader64};
     expected.insert(expected.end(), c.notices.begin(), c.notices.end());
@@ -118,7 +119,7 @@ TEST_F(BlankCheckTest, MessageKindsAndOrderOfAClean64ByteRun) {
 TEST_F(BlankCheckTest, CancelInTheHeaderPowersNothing) {
   ProgrammerBox& box = PlugErasedChip();
   ui.answers = {Answer::kCancel};
-  BlankCheck(session);
+  EXPECT_EQ(BlankCheck(session), kOk);
   EXPECT_EQ(ui.calls, (Lines{"SetProgressRange 50", "MessageBox[OKCancel] " + kHeader64}));
   for (const BoxExchange& exchange : box.Trace()) {
     if (exchange.Code == 0) {
@@ -140,7 +141,7 @@ TEST_F(BlankCheckTest, AbbrechenAtABarStepEndsAfterThePowerDown) {
   ui.onMessageBox = [&](const std::string& text) {
     if (text == kBlankCheckCancelled) ExpectPoweredDown(box);
   };
-  BlankCheck(session);
+  EXPECT_EQ(BlankCheck(session), kVerifyDiffers);
   EXPECT_EQ(ui.Notices(), (Lines{kHeader64, kBlankCheckCancelled}));
   EXPECT_EQ(pumps, 5);
   EXPECT_EQ(ReadsAt(box, 5), 0u);
@@ -198,7 +199,7 @@ TEST_F(BlankCheckTest, BoxUnpluggedMidRunEndsWithOneTimeOutNoticeAndAttemptsTheP
   pumps = 0;
   ui.onPump = [this] { ++pumps; };
 
-  BlankCheck(session);
+  EXPECT_EQ(BlankCheck(session), kTimeOut);
 
   EXPECT_EQ(ui.Notices(), (Lines{kHeader64, kTimeOutMessage}));
   EXPECT_EQ(pumps, 10);
@@ -217,7 +218,7 @@ TEST_F(BlankCheckTest, BoxThatNeverAnswersGetsOneNoticeAndNoHeader) {
   config.Fault.Kind = BoxFault::kUnplugged;
   PlugBox(config);
   session.settings.MessageBeap = 1;
-  BlankCheck(session);
+  EXPECT_EQ(BlankCheck(session), kTimeOut);
   EXPECT_EQ(ui.calls, (Lines{"SetProgressRange 50", "Beep", kTimeOutBox}));
 }
 

@@ -1,0 +1,153 @@
+#include "cli/Commands.h"
+
+#include <string>
+#include <vector>
+
+#include "base/DisplayText.h"
+#include "base/Format.h"
+#include "cli/ChipLookup.h"
+#include "cli/ImageConvert.h"
+#include "devices/DeviceCatalog.h"
+#include "devices/DeviceData.h"
+#include "devices/DeviceLibrary.h"
+#include "link/ProgrammerCommands.h"
+#include "ops/BlankCheck.h"
+#include "ops/EraseAndProtection.h"
+#include "ops/ProgramFromFile.h"
+#include "ops/ReadChipToFile.h"
+#include "ops/VerifyAgainstFile.h"
+#include "session/Notices.h"
+#include "session/Session.h"
+
+namespace zevode {
+
+namespace {
+
+constexpr const char* kNoManufacturers = "Keine Hersteller";
+constexpr const char* kNoDevices = "Keine Bausteine";
+constexpr const char* kProgrammerFound = "Brenner gefunden an Port 0x%X\n";
+constexpr const char* kCannotErase = "Baustein %s hat keine Löschzeit (Erasetime 0)\nund kann nicht gelöscht werden !";
+
+// The question before the erase, in the form of the operations' own.
+std::string EraseHeader(const DeviceRecord& device) {
+  return "*** " + device.ChipName + " ***\n\n*** EEPROM löschen ***\n\n"
+         "EEPROM in Sockel 1 einsetzen !!\nBündig am unteren Ende, Nase zeigt zum Hebel";
+}
+
+StatusCode EraseAfterQuestion(Session& session) {
+  EnterIdle(session);
+  // A programmer that did not answer while going idle has been reported.
+  if (session.link.LinkFailed) return kTimeOut;
+  if (MessageBoxBeep(session, EraseHeader(session.device), Buttons::kOkCancel) == Answer::kCancel) return kOk;
+  return EraseChip(session);
+}
+
+void Print(CliRun& run, const std::string& text) { (void)std::fwrite(text.data(), 1, text.size(), run.Out); }
+
+// The device list of one manufacturer, filled as the window fills it.
+ExitStatus ListManufacturer(CliRun& run, const std::vector<CatalogManufacturer>& catalogue, const std::string& name) {
+  Session& session = run.session;
+  const ManufacturerMatch match = FindManufacturer(catalogue, name);
+  if (!match.ManufIndex) {
+    MessageBoxBeep(session, match.Problem);
+    return ExitStatus::kUsage;
+  }
+  DeviceLibrary library(session);
+  if (library.Open() != kOk || library.SeekManufacturer(*match.ManufIndex) != kOk) return ExitStatus::kFileError;
+  int count = 0;
+  for (StatusCode result = library.NextDevice(); result != kNoFurtherEntry; result = library.NextDevice()) {
+    if (result != kOk) continue;  // too few fields, or refused with its message
+    Print(run, DisplayText(session.device.ChipName) + "\n");
+    ++count;
+  }
+  if (count == 0) MessageBoxBeep(session, kNoDevices);
+  return ExitStatus::kSuccess;
+}
+
+}  // namespace
+
+ExitStatus ListCommand(CliRun& run) {
+  Session& session = run.session;
+  if (const ExitStatus loaded = LoadRunSettings(run); loaded != ExitStatus::kSuccess) return loaded;
+  std::vector<CatalogManufacturer> catalogue;
+  // One manufacturer's list shows only its own invalid lines, as the window's does.
+  const Reporting reporting = run.Line.Arguments.empty() ? Reporting::kShowMessages : Reporting::kSilent;
+  if (ReadDeviceCatalog(session, reporting, catalogue) != kOk) return ExitStatus::kFileError;
+
+  if (!run.Line.Arguments.empty()) return ListManufacturer(run, catalogue, run.Line.Arguments.front());
+  if (catalogue.empty()) MessageBoxBeep(session, kNoManufacturers);
+  for (const CatalogManufacturer& manufacturer : catalogue) {
+    Print(run, DisplayText(manufacturer.Name) + "\n");
+    for (const std::string& chip : manufacturer.Chips) Print(run, "  " + DisplayText(chip) + "\n");
+  }
+  return ExitStatus::kSuccess;
+}
+
+ExitStatus InfoCommand(CliRun& run) {
+  if (const ExitStatus loaded = LoadRunSettings(run); loaded != ExitStatus::kSuccess) return loaded;
+  if (const ExitStatus selected = SelectChip(run, run.Line.Arguments[0]); selected != ExitStatus::kSuccess) {
+    return selected;
+  }
+  Print(run, DeviceDataText(run.session.device));
+  return ExitStatus::kSuccess;
+}
+
+ExitStatus DetectCommand(CliRun& run) {
+  if (const ExitStatus loaded = LoadRunSettings(run); loaded != ExitStatus::kSuccess) return loaded;
+  if (const ExitStatus connected = ConnectProgrammer(run); connected != ExitStatus::kSuccess) return connected;
+  Print(run, Formatted(kProgrammerFound, run.session.settings.PortAdress));
+  return ExitStatus::kSuccess;
+}
+
+ExitStatus BlankCommand(CliRun& run) {
+  return RunChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize, BlankCheck);
+}
+
+ExitStatus VerifyCommand(CliRun& run) {
+  return RunChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1], ConsoleFeedback::RunBytes::kFileBytes,
+                        [](Session& session) { return VerifyAgainstFile(session, true); });
+}
+
+ExitStatus ProgramCommand(CliRun& run) {
+  return RunChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1], ConsoleFeedback::RunBytes::kFileBytes,
+                        [](Session& session) {
+                          // As "Brennen" runs it, but the verify's outcome counts too.
+                          const StatusCode result = ProgramFromFile(session);
+                          if (result != kOk || session.settings.Verify == 0) return result;
+                          return VerifyAgainstFile(session, false);
+                        });
+}
+
+ExitStatus EraseCommand(CliRun& run) {
+  return RunChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize, EraseAfterQuestion,
+                        [](Session& session) {
+                          if (session.device.EraseLoops > 0) return ExitStatus::kSuccess;
+                          MessageBoxBeep(session, Formatted(kCannotErase, session.device.ChipName.c_str()));
+                          return ExitStatus::kUsage;
+                        });
+}
+
+ExitStatus ReadCommand(CliRun& run) {
+  const std::string& path = run.Line.Arguments[1];
+  // The stored format is known once the settings are loaded.
+  auto format = [&run](const Session& session) {
+    return run.Line.Format.value_or(HexFormatFromSetting(session.settings.DataFormat));
+  };
+  return RunChipCommand(
+      run, run.Line.Arguments[0], path, ConsoleFeedback::RunBytes::kChipSize,
+      [&](Session& session) { return ReadChipToFile(session, path, format(session)); },
+      [&](Session& session) {
+        if (!TooBigForFormat(session.device.MemorySize, format(session))) return ExitStatus::kSuccess;
+        MessageBoxBeep(session, kTooBigForFormatNotice);
+        return ExitStatus::kUsage;
+      });
+}
+
+ExitStatus ConvertCommand(CliRun& run) {
+  if (const ExitStatus loaded = LoadRunSettings(run); loaded != ExitStatus::kSuccess) return loaded;
+  Session& session = run.session;
+  const HexFormat format = run.Line.Format.value_or(HexFormatFromSetting(session.settings.DataFormat));
+  return ConvertFile(session, run.Line.Arguments[0], run.Line.Arguments[1], format, run.Line.Size);
+}
+
+}  // namespace zevode

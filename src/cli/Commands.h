@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cli/ChipCommand.h"
+#include "cli/ExitStatus.h"
+
+namespace zevode {
+
+// The commands of zevode-cli. Each takes the arguments after its name from
+// run.Line (their number is checked before) and returns its exit status.
+
+// list [MANUFACTURER]: the manufacturer list, each with its device list, or
+// the one manufacturer's device list; invalid lines show their messages.
+ExitStatus ListCommand(CliRun& run);
+// info CHIP: the "Daten" text.
+ExitStatus InfoCommand(CliRun& run);
+// detect: the programmer at the configured port.
+ExitStatus DetectCommand(CliRun& run);
+// blank CHIP: "Leertest".
+ExitStatus BlankCommand(CliRun& run);
+// verify CHIP FILE: "Prüfen", with its question.
+ExitStatus VerifyCommand(CliRun& run);
+// program CHIP FILE: "Brennen", and the verify after it when Verify is on.
+ExitStatus ProgramCommand(CliRun& run);
+// erase CHIP: the chip erase that "Brennen" runs with "Baustein löschen",
+// on its own, after a question.
+ExitStatus EraseCommand(CliRun& run);
+// read CHIP FILE: "Auslesen" into FILE in --format (or DataFormat).
+ExitStatus ReadCommand(CliRun& run);
+// convert IN OUT: any data file to any format through a chip image.
+ExitStatus ConvertCommand(CliRun& run);
+
+}  // namespace zevode

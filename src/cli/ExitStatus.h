@@ -1,0 +1,17 @@
+#pragma once
+
+namespace zevode {
+
+// What zevode-cli tells its caller; the help text and the README list them.
+enum class ExitStatus : int {
+  kSuccess = 0,
+  kDiffers = 1,       // verify found differences, the chip is not blank, programming failed
+  kUsage = 2,         // unknown command, option, chip or manufacturer; unfit arguments
+  kNoProgrammer = 3,  // no port access, no programmer found, or the link timed out
+  kFileError = 4,     // data file, device library or image file could not be used
+  kCancelled = 5,     // the question was answered Cancel, or Ctrl-C stopped the run
+};
+
+inline int ToInt(ExitStatus status) { return static_cast<int>(status); }
+
+}  // namespace zevode

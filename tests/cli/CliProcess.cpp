@@ -1,0 +1,88 @@
+#include "CliProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/TempDir.h"
+
+namespace zevode {
+
+namespace {
+
+constexpr const char* kOutName = "cli-stdout.txt";
+constexpr const char* kErrName = "cli-stderr.txt";
+constexpr const char* kInName = "cli-stdin.txt";
+
+}  // namespace
+
+CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input)
+    : dir_(dir) {
+  dir.Write(kInName, input);
+  dir.Write(kOutName, "");
+  dir.Write(kErrName, "");
+  std::vector<std::string> argv{ZEVODE_CLI};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const std::string in = dir.File(kInName);
+  const std::string out = dir.File(kOutName);
+  const std::string err = dir.File(kErrName);
+  std::vector<char*> pointers;
+  for (std::string& argument : argv) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  pid_ = ::fork();
+  if (pid_ != 0) return;
+  // The child: only async-signal-safe calls until exec.
+  const int inFd = ::open(in.c_str(), O_RDONLY);
+  const int outFd = ::open(out.c_str(), O_WRONLY | O_TRUNC);
+  const int errFd = ::open(err.c_str(), O_WRONLY | O_TRUNC);
+  if (inFd < 0 || outFd < 0 || errFd < 0 || ::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
+      ::chdir(dir.Path().c_str()) != 0) {
+    ::_exit(127);
+  }
+  ::setenv("HOME", dir.Path().c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
+  ::execv(pointers[0], pointers.data());
+  ::_exit(127);
+}
+
+CliProcess::~CliProcess() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+}
+
+std::string CliProcess::ErrSoFar() const { return dir_.Read(kErrName); }
+
+void CliProcess::Signal(int number) const { ::kill(pid_, number); }
+
+CliResult CliProcess::Finish(double seconds) {
+  CliResult result;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (::waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+      pid_ = -1;
+      result.Err = "still running after the deadline";
+      return result;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  pid_ = -1;
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.Out = dir_.Read(kOutName);
+  result.Err = dir_.Read(kErrName);
+  return result;
+}
+
+CliResult RunCli(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input) {
+  CliProcess process(dir, arguments, input);
+  return process.Finish();
+}
+
+}  // namespace zevode

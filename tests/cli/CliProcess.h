@@ -1,0 +1,43 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace zevode {
+
+class TempDir;
+
+// What a finished run of the real zevode-cli left.
+struct CliResult {
+  int ExitCode = -1;  // -1: ended by a signal
+  std::string Out;
+  std::string Err;
+};
+
+// The real zevode-cli, started in dir (its working directory) with HOME and
+// XDG_RUNTIME_DIR there too, its standard input from input (no terminal),
+// its output collected in files of dir.
+class CliProcess {
+ public:
+  CliProcess(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input = "");
+  ~CliProcess();
+  CliProcess(const CliProcess&) = delete;
+  CliProcess& operator=(const CliProcess&) = delete;
+
+  // What stderr holds so far.
+  std::string ErrSoFar() const;
+  void Signal(int number) const;
+  // Waits up to seconds for the end (then kills it and fails the result).
+  CliResult Finish(double seconds = 60);
+
+ private:
+  const TempDir& dir_;
+  pid_t pid_ = -1;
+};
+
+// Starts zevode-cli and waits for it.
+CliResult RunCli(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input = "");
+
+}  // namespace zevode

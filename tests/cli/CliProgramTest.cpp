@@ -1,0 +1,136 @@
+// "program" and "erase" through the real zevode-cli: program, verify and
+// read back the same chip in every format, and what ends a run.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CliFixture.h"
+#include "link/Exchange.h"
+
+namespace zevode {
+
+namespace {
+
+std::string Pattern(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 37 + 11);
+  for (size_t i = 16; i < 32 && i < size; ++i) bytes[i] = '\xFF';
+  return bytes;
+}
+
+TEST(CliProgramTest, ProgramVerifyAndReadBackInEveryFormat) {
+  struct Case {
+    const char* format;
+    const char* label;  // the programming header's
+  };
+  const Case cases[] = {
+      {"bin", "(BIN)"},
+      {"intel8", "(Intel 8 Hex)"},
+      {"intel32", "(Intel 32 Hex)"},
+      {"mcs86", "(Intel MCS86 Hex)"},
+      {"s1", "(Motorola S1 Exorcisor Hex)"},
+      {"s2", "(Motorola S2 Exormax Hex)"},
+      {"s3", "(Motorola S3 Hex)"},
+      {"mos", "(MOS Technology Hex)"},
+      {"tek", "(Tektronix Hex)"},
+  };
+  const std::string chip = Pattern(64);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    CliFixture f;
+    f.SetChip(std::string(64, '\xCC'));
+    f.dir.Write("pattern.bin", chip);
+    CliResult result = f.Run({"convert", "pattern.bin", "source.dat", "--format", c.format, "--size", "64", "--ff-save"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+
+    // "Brennen" with the verify after it (Verify is on by default).
+    result = f.Run({"program", "--yes", "TINY64", "source.dat"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, std::string("TINY64, EEPROM programmieren ") + c.label +
+                              ", Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F)\nKeine Fehler beim Prüfen !\n");
+    EXPECT_TRUE(f.Chip() == chip);
+    EXPECT_FALSE(f.dir.Exists("eepromtemp.tmp"));  // DeleteTemp is on by default
+
+    result = f.Run({"verify", "--yes", "--quiet", "TINY64", "source.dat"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "Keine Fehler beim Prüfen !\n");
+
+    // Read in the same format: the very file that was programmed.
+    result = f.Run({"read", "--yes", "--quiet", "TINY64", "readback.dat", "--format", c.format, "--ff-save"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "\nEEPROM gelesen\n");
+    EXPECT_TRUE(f.dir.Read("readback.dat") == f.dir.Read("source.dat"));
+  }
+}
+
+TEST(CliProgramTest, WhatEndsAProgrammingRun) {
+  const std::string written(64, '\xCC');
+  const std::string summary = "TINY64, EEPROM programmieren (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F)\n";
+  struct Case {
+    const char* name;
+    std::string ini;
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string err;
+    bool chipUntouched;
+  };
+  const Case cases[] = {
+      {"a file too large for the chip", SimulatorIni(), {"program", "-y", "TINY64", "large.bin"}, 4,
+       "Zuviele Daten für diesen Baustein !\n", true},
+      {"a missing file", SimulatorIni(), {"program", "-y", "TINY64", "missing.bin"}, 4,
+       "Fehler beim Öffnen der Datei\n\nmissing.bin\n\nDatei oder Verzeichnis existiert nicht\n", true},
+      {"no terminal and no --yes", SimulatorIni(), {"program", "TINY64", "fits.bin"}, 5,
+       summary + "Keine Frage ohne Terminal: Abbrechen (--yes antwortet OK).\n", true},
+      {"no programmer", SimulatorIni("Fault=unplugged\n"), {"program", "-y", "TINY64", "fits.bin"}, 3,
+       std::string(kTimeOutMessage) + "\n", true},
+      // The time-limit question has no terminal to ask: Cancel stops the run.
+      // Bit 0 of the first byte reads 0 whatever is written; the file's byte is 0x0B.
+      {"a byte that never completes", SimulatorIni("Fault=stuck-bit=0:01\n"),
+       {"program", "-y", "--no-erase", "TINY64", "fits.bin"}, 1,
+       summary +
+           "Maximale Programmierzeit überschritten \nan Adresse 0x000000\n\nEventuell PAGEWRITE und SCHREIBSCHUTZ\n"
+           "deaktivieren und noch einmal versuchen !!\nProgrammierung abgebrochen !\n",
+       false},
+      {"without the verify", SimulatorIni(), {"program", "-y", "--no-verify", "TINY64", "fits.bin"}, 0, summary,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CliFixture f;
+    f.dir.Write("KORVEX.INI", c.ini);
+    f.SetChip(written);
+    f.dir.Write("large.bin", std::string(65, '\x01'));
+    f.dir.Write("fits.bin", Pattern(64));
+    const CliResult result = f.Run(c.arguments);
+    EXPECT_EQ(result.ExitCode, c.exitCode);
+    EXPECT_EQ(result.Err, c.err);
+    EXPECT_EQ(f.Chip() == written, c.chipUntouched);
+  }
+}
+
+TEST(CliProgramTest, EraseOnItsOwn) {
+  CliFixture f;
+  f.dir.Write("EEP_LIST.CSV", ":Test;Y\nTINY64;DIP28;0;5000;1000;0;64;1;0;0;Y\n"
+                              "ERASABLE;DIP28;0;5000;10000;20000;32768;64;3;3;Y\n");
+  f.SetChip(std::string(32768, '\x5A'));
+  CliResult result = f.Run({"erase", "ERASABLE"});
+  EXPECT_EQ(result.ExitCode, 5);
+  EXPECT_EQ(result.Err, "ERASABLE, EEPROM löschen\nKeine Frage ohne Terminal: Abbrechen (--yes antwortet OK).\n");
+  EXPECT_EQ(f.Chip(), std::string(32768, '\x5A'));
+
+  result = f.Run({"erase", "--yes", "ERASABLE"});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Err, "ERASABLE, EEPROM löschen\n");
+  EXPECT_EQ(f.Chip(), std::string(32768, '\xFF'));
+
+  // A chip without an erase time is refused before the programmer is touched.
+  result = f.Run({"erase", "--yes", "TINY64", "--port", "278"});
+  EXPECT_EQ(result.ExitCode, 2);
+  EXPECT_EQ(result.Err, "Baustein TINY64 hat keine Löschzeit (Erasetime 0)\nund kann nicht gelöscht werden !\n");
+}
+
+}  // namespace
+
+}  // namespace zevode
