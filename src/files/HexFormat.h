@@ -40,6 +40,12 @@ struct HexFormatInfo {
   const char* HeaderRecord;          // first line, or nullptr
   const char* IdentificationRecord;  // second line, or nullptr
   const char* EndRecord;             // last line, or nullptr
+  // How each operation's header box names the format: each has its own words.
+  struct {
+    const char* Program;
+    const char* Verify;
+    const char* Read;
+  } Label;
 };
 
 // One row per format, in value order.

@@ -1,10 +1,10 @@
 #include "ops/ChipReadout.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "base/Format.h"
+#include "files/HexFormat.h"
 #include "link/Exchange.h"
 #include "link/ProgrammerCommands.h"
 #include "session/Notices.h"
@@ -13,32 +13,9 @@
 
 namespace zevode {
 
-namespace {
-
-struct ReadLabelRow {
-  HexFormat Format;
-  const char* Label;
-};
-
-constexpr std::array<ReadLabelRow, 9> kReadLabels = {{
-    {HexFormat::Binary, "(BIN)"},
-    {HexFormat::Intel8, "(Intel8HEX)"},
-    {HexFormat::Intel32, "(Intel32-HEX)"},
-    {HexFormat::IntelMCS86, "(IntelMCS86-HEX)"},
-    {HexFormat::MotorolaS1, "(Motorola Exorciser S1-HEX)"},
-    {HexFormat::MotorolaS2, "(Motorola Exormax S2-HEX)"},
-    {HexFormat::MotorolaS3, "(Motorola 32Bit S3-HEX)"},
-    {HexFormat::MosTechnology, "(MOS Technology HEX)"},
-    {HexFormat::Tektronix, "(Tektronix HEX)"},
-}};
-
-}  // namespace
-
 const char* ReadLabel(HexFormat format) {
-  for (const ReadLabelRow& row : kReadLabels) {
-    if (row.Format == format) return row.Label;
-  }
-  return "";
+  const HexFormatInfo* info = FindHexFormat(format);
+  return info == nullptr ? "" : info->Label.Read;
 }
 
 Answer ShowReadHeader(Session& session, HexFormat format) {

@@ -1,6 +1,5 @@
 #include "ops/ProgramFromFile.h"
 
-#include <array>
 #include <cerrno>
 #include <string>
 
@@ -23,29 +22,10 @@ namespace zevode {
 
 namespace {
 
-struct FormatLabel {
-  HexFormat Format;
-  const char* Label;
-};
-
-// The header box's names of the formats; verify and read have their own.
-constexpr std::array kProgramLabels = {
-    FormatLabel{HexFormat::Binary, "(BIN)"},
-    FormatLabel{HexFormat::Intel8, "(Intel 8 Hex)"},
-    FormatLabel{HexFormat::Intel32, "(Intel 32 Hex)"},
-    FormatLabel{HexFormat::IntelMCS86, "(Intel MCS86 Hex)"},
-    FormatLabel{HexFormat::MotorolaS1, "(Motorola S1 Exorcisor Hex)"},
-    FormatLabel{HexFormat::MotorolaS2, "(Motorola S2 Exormax Hex)"},
-    FormatLabel{HexFormat::MotorolaS3, "(Motorola S3 Hex)"},
-    FormatLabel{HexFormat::MosTechnology, "(MOS Technology Hex)"},
-    FormatLabel{HexFormat::Tektronix, "(Tektronix Hex)"},
-};
-
+// The header box's name of the format, by the stored DataFormat.
 const char* ProgramLabel(int dataFormat) {
-  for (const FormatLabel& entry : kProgramLabels) {
-    if (ToInt(entry.Format) == dataFormat) return entry.Label;
-  }
-  return "";
+  const HexFormatInfo* info = FindHexFormat(dataFormat);
+  return info == nullptr ? "" : info->Label.Program;
 }
 
 std::string HeaderText(const Session& session) {

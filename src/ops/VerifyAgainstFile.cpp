@@ -1,6 +1,5 @@
 #include "ops/VerifyAgainstFile.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -27,29 +26,9 @@ namespace {
 // chip drives the data lines.
 constexpr uint8_t kReleasedDataLines = 0xFF;
 
-struct VerifyLabel {
-  HexFormat Format;
-  const char* Label;
-};
-
-// The header box names the format in its own words; programming uses others.
-constexpr std::array kVerifyLabels = {
-    VerifyLabel{HexFormat::Binary, "(BIN)"},
-    VerifyLabel{HexFormat::Intel8, "(Intel 8 Hex)"},
-    VerifyLabel{HexFormat::Intel32, "(Intel 32 Hex)"},
-    VerifyLabel{HexFormat::IntelMCS86, "(Intel MCS86 Hex)"},
-    VerifyLabel{HexFormat::MotorolaS1, "(Motorola S1 Exorciser Hex)"},
-    VerifyLabel{HexFormat::MotorolaS2, "(Motorola S2 Exormax Hex)"},
-    VerifyLabel{HexFormat::MotorolaS3, "(Motorola S3 32Bit Hex)"},
-    VerifyLabel{HexFormat::MosTechnology, "(MOS Technology Hex)"},
-    VerifyLabel{HexFormat::Tektronix, "(Tektronix Hex)"},
-};
-
 const char* LabelOf(HexFormat format) {
-  for (const VerifyLabel& entry : kVerifyLabels) {
-    if (entry.Format == format) return entry.Label;
-  }
-  return "";
+  const HexFormatInfo* info = FindHexFormat(format);
+  return info == nullptr ? "" : info->Label.Verify;
 }
 
 std::string HeaderText(const Session& session, HexFormat format) {
