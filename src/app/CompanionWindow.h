@@ -8,7 +8,6 @@ struct WindowSession;
 // While an operation runs, a window titled "KorvexDevil" exists: the
 // companion window. Its presence is the system's busy marker, seen by this
 // process and by any second start of the program.
-inline constexpr const char* kBusyTitle = "KorvexDevil";
 
 bool IsBusy(Session& session);
 // Placed at (XKoord + 313, YKoord + 103) and never moved afterwards.

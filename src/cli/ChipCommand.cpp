@@ -12,6 +12,7 @@
 #include "link/Detection.h"
 #include "link/LinkCommandScope.h"
 #include "platform/Priority.h"
+#include "platform/WindowMarker.h"
 #include "session/Notices.h"
 #include "session/Session.h"
 #include "settings/PortAddressRule.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr const char* kPortRefused = "Portadresse 0x%X kann nicht stimmen !";
 constexpr const char* kHardwareNotFound = "Kann Hardware nicht finden !";
+constexpr const char* kProgrammerBusy = "Der Brenner ist belegt: ein anderes ZEVode arbeitet gerade mit ihm !";
 
 }  // namespace
 
@@ -88,6 +90,14 @@ ExitStatus RunChipCommand(CliRun& run, const std::string& chip, const std::strin
   if (const ExitStatus selected = SelectChip(run, chip); selected != ExitStatus::kSuccess) return selected;
   if (check) {
     if (const ExitStatus checked = check(session); checked != ExitStatus::kSuccess) return checked;
+  }
+  // One program at a time on the port: a busy window refuses the command,
+  // and the window refuses its own while this one holds the marker.
+  WindowMarker busy;
+  const std::string& markers = session.environment.MarkerDirectory;
+  if (WindowMarker::Exists(markers, kBusyTitle) || !busy.Hold(markers, kBusyTitle)) {
+    MessageBoxBeep(session, kProgrammerBusy);
+    return ExitStatus::kNoProgrammer;
   }
   if (const ExitStatus connected = ConnectProgrammer(run); connected != ExitStatus::kSuccess) return connected;
   PrepareSimulatedChip(session);

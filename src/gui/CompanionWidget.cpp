@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/CompanionWindow.h"
+#include "platform/WindowMarker.h"
 #include "gui/DialogUnits.h"
 
 namespace zevode {

@@ -9,6 +9,11 @@ namespace zevode {
 // the marker directory and the title: it takes no file, so nothing left in
 // the file system (a directory of its name, another user's file) can stand in
 // its way, and the kernel frees the name when the process dies.
+// The marker that stands for "a chip command runs": the window's companion
+// window carries this title, and the command line holds it too, so that two
+// programs never drive the port at once.
+inline constexpr const char* kBusyTitle = "KorvexDevil";
+
 class WindowMarker {
  public:
   WindowMarker() = default;

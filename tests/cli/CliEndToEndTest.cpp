@@ -13,6 +13,7 @@
 #include "CliFixture.h"
 #include "cli/Cli.h"
 #include "link/Exchange.h"
+#include "platform/WindowMarker.h"
 
 namespace zevode {
 
@@ -155,6 +156,24 @@ TEST(CliEndToEndTest, AProgrammerThatDoesNotAnswerIsOneTimeOutNoticeAndExitThree
     EXPECT_EQ(result.Err, c.err);
     EXPECT_EQ(result.Out, "");
   }
+}
+
+// While the window runs a chip command (its busy marker is held), the
+// command line does not touch the port, and says why.
+TEST(CliEndToEndTest, ABusyWindowKeepsTheCommandLineOffThePort) {
+  CliFixture f;
+  f.dir.Write("KORVEX.INI", SimulatorIni());
+  const std::string image = Cells(64, '\x5A');
+  f.dir.Write("sim-chip.bin", image);
+  WindowMarker window;
+  ASSERT_TRUE(window.Hold(f.dir.Path() + "/", kBusyTitle));  // the marker directory the child is given
+  const CliResult result = f.Run({"blank", "--yes", "TINY64"});
+  EXPECT_EQ(result.ExitCode, 3);
+  EXPECT_EQ(result.Err, "Der Brenner ist belegt: ein anderes ZEVode arbeitet gerade mit ihm !\n");
+  EXPECT_EQ(f.dir.Read("sim-chip.bin"), image);
+
+  window.Release();
+  EXPECT_EQ(f.Run({"blank", "--yes", "TINY64"}).ExitCode, 1);  // free again: the written chip is not blank
 }
 
 TEST(CliEndToEndTest, SettingsComeFromTheWorkingDirectoryAndAreNeverWritten) {
