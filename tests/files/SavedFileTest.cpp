@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace zevode {
@@ -155,29 +156,42 @@ TEST(SavedFileTest, TargetsThatCannotBeWritten) {
   }
 }
 
+// Both run as an unprivileged user in a child, so that they also hold when
+// the tests run as root (who may write every file and directory).
 TEST(SavedFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write every file";
   TempDir dir;
   dir.Write("locked.bin", "kept");
+  GiveToChild(dir.Path());
   ::chmod(dir.File("locked.bin").c_str(), 0444);
-  SavedFile file(dir.File("locked.bin"));
-  EXPECT_FALSE(file.Open());
-  EXPECT_EQ(file.Error(), EACCES);
+  // 0 refused with EACCES, 1 opened, 2 refused for another reason.
+  const int outcome = RunInChild(AsUnprivilegedUser(), [&] {
+    SavedFile file(dir.File("locked.bin"));
+    if (file.Open()) return 1;
+    return file.Error() == EACCES ? 0 : 2;
+  });
+  if (outcome == kChildSetUpFailed) GTEST_SKIP() << "no unprivileged user to run the save as";
+  EXPECT_EQ(outcome, 0);
   EXPECT_EQ(dir.Read("locked.bin"), "kept");
+  EXPECT_TRUE(Leftovers(dir).empty());
 }
 
 TEST(SavedFileTest, ADirectoryThatTakesNoTemporaryFileIsWrittenDirectly) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write every directory";
   TempDir dir;
   ::mkdir(dir.File("shared").c_str(), 0755);
   dir.Write("shared/dump.bin", "old");
+  GiveToChild(dir.Path());
   ::chmod(dir.File("shared").c_str(), 0555);
-  SavedFile file(dir.File("shared/dump.bin"));
-  ASSERT_TRUE(file.Open());
-  ASSERT_TRUE(Put(file, "new"));
-  EXPECT_TRUE(file.Commit());
-  EXPECT_EQ(dir.Read("shared/dump.bin"), "new");
+  // 0 written and committed, 1 not opened, 2 not written, 3 not committed.
+  const int outcome = RunInChild(AsUnprivilegedUser(), [&] {
+    SavedFile file(dir.File("shared/dump.bin"));
+    if (!file.Open()) return 1;
+    if (!Put(file, "new")) return 2;
+    return file.Commit() ? 0 : 3;
+  });
   ::chmod(dir.File("shared").c_str(), 0755);
+  if (outcome == kChildSetUpFailed) GTEST_SKIP() << "no unprivileged user to run the save as";
+  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(dir.Read("shared/dump.bin"), "new");
 }
 
 }  // namespace
