@@ -7,11 +7,13 @@
 
 namespace zevode {
 
-// Feedback that shows nothing; notices go to stderr so that a failing run
-// is seen.
+// Feedback that shows nothing: an OK/Cancel question (the header box) is
+// answered OK; notices and the other questions go to stderr so that a
+// failing run is seen.
 class QuietFeedback : public Feedback {
  public:
-  Answer MessageBox(const std::string& text, Buttons) override {
+  Answer MessageBox(const std::string& text, Buttons buttons) override {
+    if (buttons == Buttons::kOkCancel) return Answer::kOk;
     std::fprintf(stderr, "%s\n", text.c_str());
     return Answer::kOk;
   }

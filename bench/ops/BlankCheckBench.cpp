@@ -19,12 +19,10 @@ namespace {
 
 constexpr uint32_t kChipSize = 524288;
 
-// Answers the header box and takes "Baustein ist leer" as the good end;
-// anything else is shown.
+// Takes "Baustein ist leer" as the good end; anything else is shown.
 class BlankFeedback : public QuietFeedback {
  public:
   Answer MessageBox(const std::string& text, Buttons buttons) override {
-    if (buttons == Buttons::kOkCancel) return Answer::kOk;
     if (text == kChipIsBlank) {
       ++blankNotices;
       return Answer::kOk;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +51,9 @@ void* operator new(size_t size) {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* pointer) noexcept {
   if (pointer == nullptr) return;
-  auto* block = reinterpret_cast<size_t*>(static_cast<char*>(pointer) - sizeof(std::max_align_t));
+  // Through an integer: g++ would otherwise take the step back for one out of
+  // the bounds of the block that new handed out.
+  auto* block = reinterpret_cast<size_t*>(reinterpret_cast<uintptr_t>(pointer) - sizeof(std::max_align_t));
   heapInUse.fetch_sub(*block);
   std::free(block);
 }
@@ -65,7 +68,7 @@ namespace {
 class BenchFeedback : public QuietFeedback {
  public:
   Answer MessageBox(const std::string& text, Buttons buttons) override {
-    if (text == kChipReadNotice || buttons == Buttons::kOkCancel) return Answer::kOk;
+    if (text == kChipReadNotice) return Answer::kOk;
     return QuietFeedback::MessageBox(text, buttons);
   }
 };
