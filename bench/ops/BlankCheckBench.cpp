@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/QuietFeedback.h"
+#include "ops/BenchBox.h"
 #include "ops/BlankCheck.h"
 #include "session/Session.h"
 #include "sim/ModelChip.h"
@@ -35,25 +36,9 @@ class BlankFeedback : public QuietFeedback {
 void BM_BlankCheck512K(benchmark::State& state) {
   BlankFeedback ui;
   Session session(ui);
-  Settings& settings = session.settings;
-  settings.SetPortAdress(0x378);
-  settings.TimeOut = 1000000;
-  settings.TimeBaseKorr = 85;
-  settings.MessageBeap = 0;
-  DeviceRecord& device = session.device;
-  device.ChipName = "AT28C040";
-  device.Package = 32;
-  device.MemorySize = kChipSize;
-  device.VccCode = 100;
-
-  BoxConfig config;
-  config.Speed = BoxSpeed::kFast;
-  config.KeepTrace = false;  // a trace of 1.6 million exchanges would measure the allocator
-  auto box = std::make_unique<ProgrammerBox>(config);
-  ProgrammerBox& observed = *box;
+  SetUpBenchChip(session, "AT28C040", kChipSize);
+  ProgrammerBox& observed = PlugIn(session, FastBox());
   observed.InsertChip(std::make_unique<ModelChip>(*FindChipModel("AT28C040")));
-  session.link.SimulatedBox = box.get();
-  session.link.Port = std::move(box);
 
   uint64_t exchanges = 0;
   uint64_t bytes = 0;

@@ -2,10 +2,8 @@
 // from a binary file through the simulated box at Speed=fast: exchanges per
 // byte, polls per page, and the CPU time of a whole run.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "base/FileHandle.h"
 #include "base/TimerTicks.h"
 #include "files/QuietFeedback.h"
+#include "ops/BenchBox.h"
 #include "ops/ProgramFromFile.h"
 #include "session/Session.h"
 #include "sim/ModelChip.h"
@@ -24,7 +23,6 @@ namespace zevode {
 namespace {
 
 constexpr uint32_t kChipSize = 512 * 1024;
-constexpr uint16_t kBase = 0x378;
 constexpr uint8_t kCodePower = 8;
 
 // Counts the exchanges the link starts with the power-register code: one per
@@ -35,7 +33,7 @@ class PollCounter : public PortIo {
   uint64_t powerExchanges = 0;
   uint8_t In(uint16_t port) override { return inner_->In(port); }
   void Out(uint16_t port, uint8_t value) override {
-    if (port == kBase + 2 && value == kCodePower) ++powerExchanges;
+    if (port == kBenchPort + 2 && value == kCodePower) ++powerExchanges;
     inner_->Out(port, value);
   }
 
@@ -54,9 +52,7 @@ std::vector<uint8_t> Image() {
 }
 
 void BM_ProgramBinary512K(benchmark::State& state) {
-  std::string directory = "/tmp/zevode-program-bench-XXXXXX";
-  if (::mkdtemp(directory.data()) == nullptr) std::abort();
-  directory += "/";
+  const std::string directory = MakeBenchDirectory() + "/";
   const std::vector<uint8_t> image = Image();
   {
     FileHandle file(std::fopen((directory + "image.bin").c_str(), "wb"));
@@ -65,30 +61,22 @@ void BM_ProgramBinary512K(benchmark::State& state) {
 
   QuietFeedback ui;
   Session session(ui);
+  // The library's line: AT28C040;DIP32;0;5000;10000;0;524288;256;3;3;Y
+  SetUpBenchChip(session, "AT28C040", kChipSize);
   Settings& settings = session.settings;
-  settings.SetPortAdress(kBase);
-  settings.TimeOut = 1000000;
-  settings.TimeBaseKorr = 85;
   settings.PageWrite = 1;
   settings.WriteProtection = 0;
   settings.IniPath = directory + "KORVEX.INI";
   settings.LastFilePath = directory + "image.bin";
-  // The library's line: AT28C040;DIP32;0;5000;10000;0;524288;256;3;3;Y
   DeviceRecord& device = session.device;
-  device.ChipName = "AT28C040";
-  device.Package = 32;
-  device.VccCode = 100;
   device.Programtime = 10000;
-  device.ProgramLoops = TimerTicks(10000, 85);
-  device.MemorySize = kChipSize;
+  device.ProgramLoops = TimerTicks(10000, settings.TimeBaseKorr);
   device.Pagesize = 256;
   device.ProtEn = 3;
   device.ProtDis = 3;
 
-  BoxConfig config;
-  config.KeepTrace = false;  // millions of entries would measure the allocator
-  config.Speed = BoxSpeed::kFast;
-  auto box = std::make_unique<ProgrammerBox>(config);
+  // The poll counter sits between the link and the box.
+  auto box = FastBox();
   ProgrammerBox& observed = *box;
   auto counter = std::make_unique<PollCounter>(std::move(box));
   PollCounter& polls = *counter;

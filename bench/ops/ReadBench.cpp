@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -18,6 +17,7 @@
 
 #include "backend/SimulatedChip.h"
 #include "files/QuietFeedback.h"
+#include "ops/BenchBox.h"
 #include "ops/ChipReadout.h"
 #include "ops/ReadChipToFile.h"
 #include "session/Session.h"
@@ -75,35 +75,21 @@ class BenchFeedback : public QuietFeedback {
 
 void BM_ReadChipToIntel32File(benchmark::State& state) {
   const auto size = static_cast<uint32_t>(state.range(0));
-  std::string directory = "/tmp/zevode-bench-XXXXXX";
-  if (::mkdtemp(directory.data()) == nullptr) std::abort();
+  const std::string directory = MakeBenchDirectory();
   const std::string path = directory + "/dump.hex";
 
   BenchFeedback ui;
   Session session(ui);
-  Settings& settings = session.settings;
-  settings.SetPortAdress(0x378);
-  settings.TimeOut = 1000000;
-  settings.TimeBaseKorr = 85;
-  settings.HexLineLen = 32;
-  settings.FFSave = 1;
-  DeviceRecord& device = session.device;
-  device.ChipName = "BENCH";
-  device.Package = 32;
-  device.MemorySize = size;
-  device.VccCode = 100;
-  device.Pagesize = 256;
-  BoxConfig config;
-  config.Speed = BoxSpeed::kFast;
-  config.KeepTrace = false;  // a trace of millions of exchanges would measure the allocator
-  auto box = std::make_unique<ProgrammerBox>(config);
-  ProgrammerBox& observed = *box;
-  auto chip = std::make_unique<ModelChip>(ChipModelFromDevice(device));
+  SetUpBenchChip(session, "BENCH", size);
+  session.settings.HexLineLen = 32;
+  session.settings.FFSave = 1;
+  session.device.Pagesize = 256;
+  ProgrammerBox& observed = PlugIn(session, FastBox());
+  auto chip = std::make_unique<ModelChip>(ChipModelFromDevice(session.device));
   std::vector<uint8_t> contents(size);
   for (uint32_t a = 0; a < size; ++a) contents[a] = static_cast<uint8_t>(a * 7 + (a >> 8));
   chip->SetContents(contents);
   observed.InsertChip(std::move(chip));
-  session.link.Port = std::move(box);
 
   uint64_t exchanges = 0;
   size_t heapGrowth = 0;

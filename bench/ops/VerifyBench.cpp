@@ -2,10 +2,8 @@
 // exchanges per compared byte (the read sequence needs 3) and CPU time.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "base/FileHandle.h"
 #include "base/StatusCode.h"
 #include "files/QuietFeedback.h"
+#include "ops/BenchBox.h"
 #include "ops/VerifyAgainstFile.h"
 #include "session/Session.h"
 #include "sim/ModelChip.h"
@@ -30,22 +29,12 @@ uint8_t Pattern(uint32_t address) {
 }
 
 void BM_VerifyBinary512K(benchmark::State& state) {
-  std::string directory = "/tmp/zevode-bench-XXXXXX";
-  if (::mkdtemp(directory.data()) == nullptr) std::abort();
-
+  const std::string directory = MakeBenchDirectory();
   QuietFeedback ui;
   Session session(ui);
+  SetUpBenchChip(session, "AT28C040", kChipSize);
   Settings& settings = session.settings;
-  settings.SetPortAdress(0x378);
-  settings.TimeOut = 1000000;
-  settings.TimeBaseKorr = 85;
-  settings.MessageBeap = 0;
   settings.LastFilePath = directory + "/rom.bin";
-  DeviceRecord& device = session.device;
-  device.ChipName = "AT28C040";
-  device.Package = 32;
-  device.MemorySize = kChipSize;
-  device.VccCode = 100;
 
   std::vector<uint8_t> contents(kChipSize);
   for (uint32_t a = 0; a < kChipSize; ++a) contents[a] = Pattern(a);
@@ -54,16 +43,10 @@ void BM_VerifyBinary512K(benchmark::State& state) {
     std::fwrite(contents.data(), 1, contents.size(), file.get());
   }
 
-  BoxConfig config;
-  config.Speed = BoxSpeed::kFast;
-  config.KeepTrace = false;  // half a million trace entries would measure the allocator
-  auto box = std::make_unique<ProgrammerBox>(config);
-  ProgrammerBox& observed = *box;
+  ProgrammerBox& observed = PlugIn(session, FastBox());
   auto chip = std::make_unique<ModelChip>(*FindChipModel("AT28C040"));
   chip->SetContents(contents);
   observed.InsertChip(std::move(chip));
-  session.link.SimulatedBox = box.get();
-  session.link.Port = std::move(box);
 
   uint64_t exchanges = 0;
   uint64_t bytes = 0;
