@@ -113,7 +113,12 @@ void QtUi::Beep() { QApplication::beep(); }
 
 void QtUi::SetStatusText(const std::string& text) { window_->StatusLine()->setText(FromStd(text)); }
 
-void QtUi::RepaintNow() { window_->repaint(); }
+void QtUi::RepaintNow() {
+  window_->repaint();
+  // The companion window often lies under the header box that has just
+  // closed; until it is painted it would show that box's remains.
+  if (companion_) companion_->repaint();
+}
 
 void QtUi::SetProgressRange(int maximum) {
   // Qt shows a busy animation for 0 .. 0; an empty run shows an empty bar.

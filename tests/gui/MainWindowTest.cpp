@@ -252,6 +252,30 @@ TEST_F(MainWindowTest, CompanionWindowCarriesTheBusyTitle) {
   EXPECT_EQ(ui.Companion(), nullptr);
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Between the header box and the first bar step no event is handled: the
+// repaint that follows the box must reach the companion window too, or it
+// shows what the box left on the screen.
+TEST_F(MainWindowTest, RepaintNowPaintsTheCompanionWindowWithoutTheEventLoop) {
+  Start();
+  ui.CreateCompanionWindow(323, 113);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ui.Companion()));
+  PaintCounter counter;
+  ui.Companion()->installEventFilter(&counter);
+  ui.RepaintNow();
+  EXPECT_EQ(counter.paints, 1);
+  ui.DestroyCompanionWindow();
+}
+
 }  // namespace
 
 namespace {
