@@ -36,4 +36,9 @@ StatusCode ReadBlock(Session& session, uint32_t n) {
   return kOk;
 }
 
+void ClipBlockToSpan(FileState& files, uint32_t spanEnd) {
+  const uint32_t room = files.ChipAddress < spanEnd ? spanEnd - files.ChipAddress : 0;
+  files.BlockFill = std::min(files.BlockFill, room);
+}
+
 }  // namespace zevode

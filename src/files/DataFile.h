@@ -23,4 +23,10 @@ FileHandle OpenStream(const std::string& path, const char* mode);
 // notice for the data file and kFileError.
 StatusCode ReadBlock(Session& session, uint32_t n);
 
+// Cuts the block just read for ChipAddress so that it ends at spanEnd at the
+// latest. A file that grew after it was measured must not reach past the span
+// the run announced in its header box, nor past the chip, where its bytes
+// would wrap onto the first cells.
+void ClipBlockToSpan(FileState& files, uint32_t spanEnd);
+
 }  // namespace zevode

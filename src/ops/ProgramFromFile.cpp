@@ -50,14 +50,25 @@ uint32_t BlocksToProgram(uint32_t highestAddress) {
   return units / FileState::kBlockSize + (units % FileState::kBlockSize != 0 ? 1 : 0);
 }
 
+// Where the image ends: a binary file at the last byte it had when it was
+// measured, the ChipBuffer at the chip's end.
+uint32_t ImageEnd(const Session& session) {
+  if (HexFormatFromSetting(session.settings.DataFormat) == HexFormat::Binary) return session.files.HighestAddress + 1;
+  return session.device.MemorySize;
+}
+
 // Block after block until the planned ones are done, a block came back
 // short (the end of the source) or one failed.
 StatusCode ProgramBlocks(Session& session) {
   uint32_t blocks = BlocksToProgram(session.files.HighestAddress);
+  const uint32_t end = ImageEnd(session);
   StatusCode result = kOk;
   do {
     result = ReadBlock(session, FileState::kBlockSize);
-    if (result == kOk) result = ProgramBlock(session);
+    if (result == kOk) {
+      ClipBlockToSpan(session.files, end);
+      result = ProgramBlock(session);
+    }
     if (result == kOk) {
       --blocks;
       if (session.files.BlockFill != FileState::kBlockSize) blocks = 0;

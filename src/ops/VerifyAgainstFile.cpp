@@ -82,10 +82,14 @@ StatusCode VerifyBinary(Session& session, uint32_t start, bool showHeader) {
   files.ChipAddress = start;
   constexpr uint32_t kBlock = FileState::kBlockSize;
   int64_t blocks = files.ByteCount / kBlock + (files.ByteCount % kBlock != 0 ? 1 : 0);
+  const uint32_t end = start + files.ByteCount;
   StatusCode result = kOk;
   do {
     result = ReadBlock(session, kBlock);
-    if (result == kOk) result = CompareBlock(session, files.ChipAddress, files.BlockFill);
+    if (result == kOk) {
+      ClipBlockToSpan(files, end);
+      result = CompareBlock(session, files.ChipAddress, files.BlockFill);
+    }
     if (result == kOk) {
       --blocks;
       if (files.BlockFill != kBlock) blocks = 0;

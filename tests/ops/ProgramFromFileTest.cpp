@@ -190,6 +190,45 @@ TEST_F(ProgramFromFileTest, BinaryFilesOfOneAndTwoBlocksAndTheSizeLimit) {
   }
 }
 
+// A binary file that grows while the header box shows: the run writes the
+// bytes it measured and announced, never the new ones (past the chip they
+// would wrap onto its first cells).
+TEST_F(ProgramFromFileTest, ABinaryFileThatGrowsWhileTheHeaderShowsIsWrittenAsMeasured) {
+  struct Case {
+    const char* name;
+    int package;
+    uint32_t chipSize;
+    uint32_t page;
+    uint32_t fileSize;
+    uint32_t writtenTo;
+  };
+  const Case cases[] = {
+      {"grown past the chip", 24, 2048, 1, 2048, 2048},
+      {"grown within the chip", 28, 32768, 64, 1000, 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseDevice("CHIP", c.package, c.chipSize, c.page);
+    ModelChip& chip = InsertChip();
+    const Bytes data = PatternBytes(c.fileSize);
+    UseFile("data.bin", Text(data));
+    const std::string count = Formatted("%u (0x%X)", c.fileSize, c.fileSize);
+    const std::string highest = Formatted("%u (0x%X)", c.fileSize - 1, c.fileSize - 1);
+    const std::string header = Header("CHIP", "(BIN)", count, highest);
+    ui.onMessageBox = [&](const std::string& text) {
+      if (text == header) dir.Write("data.bin", Text(data) + std::string(c.fileSize, '\xAB'));
+    };
+
+    EXPECT_EQ(Run(), kOk);
+
+    ui.onMessageBox = nullptr;
+    EXPECT_EQ(ui.Notices(), Lines{header});
+    EXPECT_TRUE(chip.Contents() == Expected(c.chipSize, data, 0, c.writtenTo));
+    EXPECT_EQ(session.files.ChipAddress, c.writtenTo);
+    ExpectCleanEnd(chip);
+  }
+}
+
 TEST_F(ProgramFromFileTest, TheCallsOfARunInOrder) {
   UseDevice("CHIP", 28, 32768, 64);
   ModelChip& chip = InsertChip();

@@ -475,6 +475,25 @@ TEST_F(VerifyAgainstFileTest, UnusableFilesAreRefusedWithTheirNotice) {
   }
 }
 
+// A binary file that grew while the header box showed: what it now holds
+// beyond the 64 bytes that were measured would be compared at addresses
+// that wrap onto the chip's first cells.
+TEST_F(VerifyAgainstFileTest, BinaryFileGrownWhileTheHeaderShowsIsComparedOverItsMeasuredBytes) {
+  const Bytes cells = Patterned(64);
+  PlugChip(cells);
+  UseFile(AsText(cells), "rom.bin");
+  Reset();
+  ui.onMessageBox = [&](const std::string& text) {
+    if (text == kBinHeader64) dir.Write("rom.bin", AsText(cells) + std::string(64, '\xAB'));
+  };
+
+  EXPECT_EQ(VerifyAgainstFile(session, true), kOk);
+
+  EXPECT_EQ(ui.Notices(), (Lines{kBinHeader64, kVerifyClean}));
+  EXPECT_EQ(session.files.ChipAddress, 64u);
+  ExpectPoweredDown(Box());
+}
+
 TEST_F(VerifyAgainstFileTest, FileRewrittenBeyondTheChipWhileTheHeaderShowsIsRefused) {
   PlugChip(ChipWithRecords());
   UseFile(":0400100012345678D8\n:030030009ABCDE99\n:00000001FF\n");
