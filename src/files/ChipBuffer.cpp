@@ -148,14 +148,16 @@ StatusCode PrepareChipBuffer(Session& session, HexFormat format) {
     files.CloseAll();
     return kChipBufferWrite;
   }
+  // Whatever failed in the fill, its notices are shown and the run ends as
+  // one that could not use its file: kFileError, also for a failed write.
   const StatusCode filled = FillChipBuffer(session, format);
   files.InputFile.reset();
   if (filled == kOk && !CloseChecked(files.OutputFile)) {
     ChipBufferWriteFailed(session, errno);
-    return kChipBufferWrite;
+    return kFileError;
   }
   files.CloseAll();
-  if (filled != kOk) return filled;
+  if (filled != kOk) return kFileError;
   files.InputFile = OpenStream(files.ChipBufferPath, "rb");
   if (!files.InputFile) {
     const int error = errno;

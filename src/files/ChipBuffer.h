@@ -43,10 +43,11 @@ StatusCode DeleteChipBuffer(Session& session);
 
 // The HEX side of programming before the chip is touched: opens the data
 // file again, creates and fills the ChipBuffer, closes both and opens the
-// ChipBuffer for reading as InputFile. kOk; kFileError when the data file cannot be
-// opened, the fill fails on the data or the image cannot be opened again;
-// kChipBufferWrite when the ChipBuffer cannot be created or written. On failure no file
-// is left open and the ChipBuffer stays on disk.
+// ChipBuffer for reading as InputFile. kOk; kChipBufferWrite when the
+// ChipBuffer cannot be created; kFileError when the data file cannot be
+// opened, the fill fails (on the data, or in writing the ChipBuffer) or the
+// image cannot be opened again. On failure no file is left open and the
+// ChipBuffer stays on disk.
 StatusCode PrepareChipBuffer(Session& session, HexFormat format);
 
 // After programming from the ChipBuffer, whatever its result: closes

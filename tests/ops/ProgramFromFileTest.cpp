@@ -1,6 +1,7 @@
 #include "ops/ProgramFromFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -660,18 +661,22 @@ TEST_F(ProgramFromFileTest, HexFailuresAroundTheChipBuffer) {
     std::string file;
     std::string iniDirectory;  // where the ChipBuffer goes
     bool removeDuringHeader;
+    bool chipBufferIsFifo;  // takes the 0xFF fill but no seek to a record
     StatusCode result;
     Lines notices;
     bool programmed;
   };
   const Case cases[] = {
-      {"faulty record", ":020100001234B8\n:00000001FF\n", "", false, kFileError,
+      {"faulty record", ":020100001234B8\n:00000001FF\n", "", false, false, kFileError,
        {checksum, checksum, "Fehler beim Lesen der Hex-Datei !"}, false},
-      {"ChipBuffer cannot be created", ":020100001234B7\n:00000001FF\n", "missing/", false, kChipBufferWrite,
+      {"ChipBuffer cannot be created", ":020100001234B7\n:00000001FF\n", "missing/", false, false, kChipBufferWrite,
        {"Fehler beim Öffnen der Datei\n\n" + dir.File("missing/eepromtemp.tmp") +
         "\n\nDatei oder Verzeichnis existiert nicht"},
        false},
-      {"ChipBuffer gone before its deletion", ":020100001234B7\n:00000001FF\n", "", true, kChipBufferDelete,
+      // A write of the fill fails with 19, which the run passes on as 3.
+      {"ChipBuffer cannot be written", ":020100001234B7\n:00000001FF\n", "", false, true, kFileError,
+       {"Fehler beim Öffnen der Datei\n\n" + dir.File("eepromtemp.tmp") + "\n\nUngültiges SEEK-Kommando"}, false},
+      {"ChipBuffer gone before its deletion", ":020100001234B7\n:00000001FF\n", "", true, false, kChipBufferDelete,
        {header, "Fehler beim Öffnen der Datei\n\n" + dir.File("eepromtemp.tmp") +
                     "\n\nDatei oder Verzeichnis existiert nicht"},
        true},
@@ -682,6 +687,10 @@ TEST_F(ProgramFromFileTest, HexFailuresAroundTheChipBuffer) {
     ModelChip& chip = InsertChip();
     UseFile("data.hex", c.file);
     session.settings.IniPath = dir.Path() + c.iniDirectory + "KORVEX.INI";
+    std::remove(dir.File(kChipBufferName).c_str());
+    if (c.chipBufferIsFifo) {
+      ASSERT_EQ(::mkfifo(dir.File(kChipBufferName).c_str(), 0600), 0);
+    }
     ui.onMessageBox = [&](const std::string& text) {
       if (c.removeDuringHeader && text == header) std::remove(dir.File(kChipBufferName).c_str());
     };
