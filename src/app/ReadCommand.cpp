@@ -93,12 +93,11 @@ void ReadCommand(WindowSession& session) {
     EndCommand(session);
     return;
   }
-  // The size rule follows the chip selected in the lists now.
-  if (LoadSelectedDevice(session) != kOk) {
-    EndCommand(session);
-    return;
-  }
-  if (TooBigForFormat(session.device.MemorySize, filter->Format)) {
+  // The size rule follows the chip selected in the lists now. A chip that
+  // cannot be loaded has shown why; the command still takes the user's
+  // choice of format and file, then ends before the chip is touched.
+  const bool loaded = LoadSelectedDevice(session) == kOk;
+  if (loaded && TooBigForFormat(session.device.MemorySize, filter->Format)) {
     MessageBoxBeep(session, kTooBigForFormatNotice);
     return;
   }
@@ -108,7 +107,7 @@ void ReadCommand(WindowSession& session) {
     return;
   }
   CreateCompanionWindow(session);
-  if (!TakeChosenFile(session, chosen, *filter)) {
+  if (!TakeChosenFile(session, chosen, *filter) || !loaded) {
     EndCommand(session);
     return;
   }

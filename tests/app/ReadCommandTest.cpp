@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -264,6 +265,21 @@ TEST_F(ReadCommandTest, BusyBeforeTheDialogDemoModeAfterIt) {
   dialog.OnDeviceSelected(2);
   Press(Chosen(Roms("dump.hex"), 3));
   EXPECT_EQ(ui.Notices(), Lines{kTooBigForFormatNotice});
+}
+
+// A library gone since start-up: its notice once, the chosen format and
+// file are kept as the user chose them, nothing is read.
+TEST_F(ReadCommandTest, AChipThatCannotBeLoadedKeepsTheChoiceAndReadsNothing) {
+  Start();
+  std::remove(dir.File("EEP_LIST.CSV").c_str());
+  Press(Chosen(Roms("dump.hex"), 3));
+  EXPECT_EQ(ui.calls, (Lines{ui.calls[0], "MessageBox[OK] Kann Bauteilbibliothek nicht öffnen !",
+                             "CreateCompanionWindow 323 113", "SetControlText 1005 dump.hex"} +
+                       kBackToIdle));
+  EXPECT_EQ(session.settings.DataFormat, 2);
+  EXPECT_EQ(session.settings.LastFilePath, Roms("dump.hex"));
+  EXPECT_FALSE(dir.Exists("roms/dump.hex"));
+  EXPECT_FALSE(IsBusy(session));
 }
 
 // The simulated chip read into an Intel32 file, with the blank cells left
