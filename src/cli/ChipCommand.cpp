@@ -6,6 +6,7 @@
 #include "backend/SimulatedChip.h"
 #include "base/Format.h"
 #include "base/PathParts.h"
+#include "cli/CancelSignal.h"
 #include "cli/ChipLookup.h"
 #include "devices/DeviceCatalog.h"
 #include "devices/DeviceLibrary.h"
@@ -112,7 +113,9 @@ ExitStatus RunChipCommand(CliRun& run, const std::string& chip, const std::strin
   }
   RestorePriority(session.priority);
   session.files.CloseAll();
-  return OutcomeOf(result, linkFailed, run.Console.Declined(), session.CancelRequested != 0);
+  // Ctrl-C at a question answers it Cancel before any pump could pass the
+  // signal on as a cancel request; it is a cancelled run all the same.
+  return OutcomeOf(result, linkFailed, run.Console.Declined(), session.CancelRequested != 0 || CancelSignalled());
 }
 
 ExitStatus OutcomeOf(StatusCode result, bool linkFailed, bool declined, bool cancelRequested) {

@@ -3,14 +3,17 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "base/PathParts.h"
+#include "cli/CancelSignal.h"
 #include "cli/ChipCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "files/FileErrors.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/VersionText.h"
 #include "session/Session.h"
@@ -153,6 +156,21 @@ std::string Misfit(const CommandSpec& command, const CommandLine& line) {
   return {};
 }
 
+// What was printed must have reached its destination: a full disk or a
+// closed pipe makes the run a failure, never a success with a missing list.
+// A signal that arrived while a run succeeded all the same makes it a
+// cancelled one, as Ctrl-C always is.
+int Finished(ExitStatus status, std::FILE* out, std::FILE* err) {
+  errno = 0;
+  const bool flushed = std::fflush(out) == 0;
+  if (!flushed || std::ferror(out) != 0) {
+    Write(err, std::string("zevode-cli: Ausgabe nicht geschrieben: ") + FileErrorText(errno) + "\n");
+    if (status == ExitStatus::kSuccess) status = ExitStatus::kFileError;
+  }
+  if (status == ExitStatus::kSuccess && CancelSignalled()) status = ExitStatus::kCancelled;
+  return ToInt(status);
+}
+
 // The working directory: --dir made absolute, or where the process started.
 bool ChooseDirectory(const CommandLine& line, Environment& environment) {
   if (line.Directory.empty()) return true;
@@ -188,11 +206,11 @@ int RunCli(const std::vector<std::string>& arguments, Terminal terminal, std::FI
   if (!line.Error.empty()) return UsageError(err, line.Error);
   if (line.Help) {
     Write(out, HelpText());
-    return ToInt(ExitStatus::kSuccess);
+    return Finished(ExitStatus::kSuccess, out, err);
   }
   if (line.Version) {
     Write(out, "zevode-cli (" + WindowTitle(FileVersionString()) + ")\n");
-    return ToInt(ExitStatus::kSuccess);
+    return Finished(ExitStatus::kSuccess, out, err);
   }
   if (line.Command.empty()) return UsageError(err, "kein Befehl");
   const CommandSpec* command = FindCommand(line.Command);
@@ -206,9 +224,7 @@ int RunCli(const std::vector<std::string>& arguments, Terminal terminal, std::FI
   ConsoleFeedback console({terminal, line.Yes, line.Quiet}, err, in);
   Session session(console, environment);
   CliRun run{line, console, session, out};
-  const ExitStatus status = command->Run(run);
-  (void)std::fflush(out);
-  return ToInt(status);
+  return Finished(command->Run(run), out, err);
 }
 
 }  // namespace zevode

@@ -1,6 +1,8 @@
 #include "cli/ConsoleFeedback.h"
 
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 
 #include "cli/CancelSignal.h"
 #include "cli/ConsoleText.h"
@@ -71,6 +73,13 @@ bool ConsoleFeedback::AskAtTerminal(const std::string& prompt, char yesKey) {
   char answer[64] = {};
   // A signal interrupts the wait and leaves no answer: Cancel.
   const bool read = std::fgets(answer, sizeof answer, in_) != nullptr && !CancelSignalled();
+  // The rest of a long answer belongs to this question, not to the next one.
+  if (read && std::strchr(answer, '\n') == nullptr) {
+    int rest = 0;
+    do {
+      rest = std::fgetc(in_);
+    } while (rest != '\n' && rest != EOF);
+  }
   if (!read) Write("\n");
   DrawBar();
   const auto first = static_cast<unsigned char>(answer[0]);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/FileHandle.h"
+#include "cli/CancelSignal.h"
 #include "cli/ChipCommand.h"
 #include "cli/CommandLine.h"
 #include "files/DataFile.h"
@@ -74,6 +75,10 @@ bool ReadHexRecords(Session& session, HexFormat format, std::vector<uint8_t>& im
   StartHexPass(session);
   StatusCode result = kOk;
   do {
+    if (CancelSignalled()) {
+      files.InputFile.reset();
+      return false;
+    }
     result = ReadHexRecord(session, format);
     if (files.HighestAddress >= image.size()) {
       files.InputFile.reset();
@@ -106,6 +111,7 @@ bool WriteHex(Session& session, HexFormat format, const std::vector<uint8_t>& im
   session.files.LineNumber = 0;
   const auto size = static_cast<uint32_t>(image.size());
   for (uint32_t block = 0; block < size; block += FileState::kBlockSize) {
+    if (CancelSignalled()) return false;
     const uint32_t count = std::min(FileState::kBlockSize, size - block);
     if (!FormatHexBlock(session, format, sink, image.data() + block, block, count)) return false;
   }
@@ -143,6 +149,8 @@ ExitStatus WriteImage(Session& session, const std::string& out, HexFormat format
   FileLineSink sink(file.Stream());
   const bool written = format == HexFormat::Binary ? std::fwrite(image.data(), 1, length, file.Stream()) == length
                                                    : WriteHex(session, format, image, sink);
+  // Ctrl-C drops what was written; an existing file stays as it was.
+  if (CancelSignalled()) return ExitStatus::kCancelled;
   if (!written) {
     ShowFileError(session, out, format == HexFormat::Binary ? errno : sink.LastError());
     return ExitStatus::kFileError;
@@ -160,6 +168,7 @@ ExitStatus ConvertFile(Session& session, const std::string& in, const std::strin
                        std::optional<uint32_t> size) {
   UseDataFile(session, in);
   const HexFormat source = DetectFormat(session);
+  if (CancelSignalled()) return ExitStatus::kCancelled;
   if (source == HexFormat::None) return ExitStatus::kFileError;
   if (!size) size = SourceExtent(session, source);
   if (!size) return ExitStatus::kFileError;
@@ -174,6 +183,7 @@ ExitStatus ConvertFile(Session& session, const std::string& in, const std::strin
 
   std::vector<uint8_t> image(*size, kErased);
   const bool read = source == HexFormat::Binary ? ReadBinary(session, image) : ReadHexRecords(session, source, image);
+  if (CancelSignalled()) return ExitStatus::kCancelled;
   if (!read) return ExitStatus::kFileError;
   return WriteImage(session, out, format, image);
 }

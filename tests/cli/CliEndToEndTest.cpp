@@ -5,15 +5,19 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CliFixture.h"
+#include "cli/CancelSignal.h"
 #include "cli/Cli.h"
 #include "link/Exchange.h"
 #include "platform/WindowMarker.h"
+#include "support/ChildProcess.h"
 
 namespace zevode {
 
@@ -72,6 +76,80 @@ TEST(CliEndToEndTest, UsageErrorsEndBeforeAnythingIsTouched) {
     EXPECT_EQ(result.Out, "");
     EXPECT_FALSE(f.dir.Exists("sim-chip.bin"));  // no chip was ever powered
   }
+}
+
+// stdout on a full disk: what was listed did not arrive, so the run fails.
+TEST(CliEndToEndTest, OutputThatCannotBeWrittenIsAFileError) {
+  CliFixture cli;
+  const std::string failed = "zevode-cli: Ausgabe nicht geschrieben: Kein Platz mehr auf dem Gerät\n";
+  // The library's broken line shows its notice as the lists do.
+  const std::string broken =
+      "BROKEN\n\nUnbekannte Gehäuseform\n\n in '" + cli.dir.File("EEP_LIST.CSV") + "' Datei\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--help"}, failed},
+      {{"--version"}, failed},
+      {{"--dir", cli.dir.Path(), "list"}, broken + failed},
+      {{"--dir", cli.dir.Path(), "info", "TINY64"}, failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    std::FILE* full = std::fopen("/dev/full", "w");
+    std::FILE* err = std::tmpfile();
+    std::FILE* in = std::fopen("/dev/null", "r");
+    ASSERT_TRUE(full != nullptr && err != nullptr && in != nullptr);
+    EXPECT_EQ(RunCli(c.arguments, Terminal{}, full, err, in), 4);
+    std::rewind(err);
+    std::string written;
+    for (int ch = std::getc(err); ch != EOF; ch = std::getc(err)) written.push_back(static_cast<char>(ch));
+    EXPECT_EQ(written, c.err);
+    (void)std::fclose(full);
+    (void)std::fclose(err);
+    (void)std::fclose(in);
+  }
+}
+
+// A terminal whose line discipline turns Ctrl-C into SIGINT while the
+// console waits for an answer: the read is interrupted.
+ssize_t InterruptedRead(void*, char*, size_t) {
+  ::raise(SIGINT);
+  errno = EINTR;
+  return -1;
+}
+
+// Ctrl-C ends a run as cancelled wherever it comes: at a question, or in a
+// conversion. Each run is a child that catches the signals as the program
+// does, so the flag it leaves stays out of the other tests.
+TEST(CliEndToEndTest, CtrlCAtAQuestionOrInAConversionIsACancelledRun) {
+  CliFixture cli;
+  cli.SetChip(WithByte(Cells(64, '\xFF'), 5, '\x00'));
+  cli.dir.Write("in.hex", ":0400100012345678D8\n:00000001FF\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"the difference box of a blank check", {"--dir", cli.dir.Path(), "--yes", "blank", "TINY64"}},
+      {"convert", {"convert", cli.dir.File("in.hex"), cli.dir.File("out.bin"), "--format", "bin"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int exitCode = RunInChild(ChildLimits{}, [&] {
+      CatchCancelSignals();
+      std::FILE* out = std::tmpfile();
+      std::FILE* err = std::tmpfile();
+      std::FILE* in = fopencookie(nullptr, "r", cookie_io_functions_t{InterruptedRead, nullptr, nullptr, nullptr});
+      // At a question Ctrl-C comes while the console reads; elsewhere before
+      // the work is done.
+      if (c.arguments[0] == "convert") ::raise(SIGINT);
+      return RunCli(c.arguments, Terminal{true, false}, out, err, in);
+    });
+    EXPECT_EQ(exitCode, 5);
+  }
+  EXPECT_FALSE(cli.dir.Exists("out.bin"));
 }
 
 TEST(CliEndToEndTest, ChipCommandsOnTheSimulatedBox) {

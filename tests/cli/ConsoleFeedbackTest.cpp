@@ -102,6 +102,16 @@ TEST(ConsoleFeedbackTest, QuestionsAndFaults) {
   }
 }
 
+// An answer longer than the console reads at once is one answer: its rest
+// must not answer the next question.
+TEST(ConsoleFeedbackTest, ALongAnswerAnswersOneQuestionOnly) {
+  Console console({true, false}, false, false, std::string(70, 'y') + "\n" + "a\n");
+  EXPECT_EQ(console.feedback.MessageBox(kHeader, Buttons::kOkCancel), Answer::kOk);
+  EXPECT_EQ(console.feedback.MessageBox("Verifyfehler an Adresse 0x00000021", Buttons::kRetryCancel), Answer::kCancel);
+  EXPECT_EQ(console.Written(), std::string(kHeader) + "\n" + kOkPrompt + "Verifyfehler an Adresse 0x00000021\n" +
+                                   kRetryPrompt);
+}
+
 TEST(ConsoleFeedbackTest, TheBarShowsOnATerminalOnlyAndGivesWayToNotices) {
   for (const bool terminal : {false, true}) {
     SCOPED_TRACE(terminal);
