@@ -56,8 +56,9 @@ bool SavedFile::Open() {
 }
 
 bool SavedFile::CreateTemporary(const std::string& beside) {
-  const std::string stem = beside + "." + SplitPath(replaced_).NameAndExtension() + ".zevode-" +
-                           std::to_string(::getpid()) + "-";
+  // Not made of the target's name: a name near the limit of 255 bytes would
+  // leave no room for it, and the save would have to write in place.
+  const std::string stem = beside + ".zevode-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     const std::string name = stem + std::to_string(attempt);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

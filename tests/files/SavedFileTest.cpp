@@ -60,48 +60,54 @@ TEST(SavedFileTest, TheTargetChangesOnlyWhenTheSaveCompletes) {
       {"new file, abandoned", false, Ending::kDestroy, false, nullptr},
       {"existing file, abandoned", true, Ending::kDestroy, false, "old contents of the file"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    const std::string target = dir.File("dump.bin");
-    if (c.existing) {
-      dir.Write("dump.bin", "old contents of the file");
-      ::chmod(target.c_str(), 0640);
-    }
-    {
-      SavedFile file(target);
-      ASSERT_TRUE(file.Open());
-      ASSERT_TRUE(Put(file, "new data"));
-      std::fflush(file.Stream());
-      // While the save runs the target is what it was.
+  // A name near the system's limit of 255 bytes leaves no room for a
+  // temporary name made of it; the save must still go through one.
+  const std::string names[] = {"dump.bin", std::string(250, 'L') + ".bin"};
+  for (const std::string& name : names) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(name.size());
+      TempDir dir;
+      const std::string target = dir.File(name);
       if (c.existing) {
-        EXPECT_EQ(dir.Read("dump.bin"), "old contents of the file");
+        dir.Write(name, "old contents of the file");
+        ::chmod(target.c_str(), 0640);
+      }
+      {
+        SavedFile file(target);
+        ASSERT_TRUE(file.Open());
+        ASSERT_TRUE(Put(file, "new data"));
+        std::fflush(file.Stream());
+        // While the save runs the target is what it was.
+        if (c.existing) {
+          EXPECT_EQ(dir.Read(name), "old contents of the file");
+        } else {
+          EXPECT_FALSE(dir.Exists(name));
+        }
+        switch (c.ending) {
+          case Ending::kCommit:
+            EXPECT_EQ(file.Commit(), c.committed);
+            break;
+          case Ending::kKeepPartial:
+            file.KeepPartial();
+            break;
+          case Ending::kDiscard:
+            file.Discard();
+            break;
+          case Ending::kDestroy:
+            break;
+        }
+      }
+      if (c.expected == nullptr) {
+        EXPECT_FALSE(dir.Exists(name));
       } else {
-        EXPECT_FALSE(dir.Exists("dump.bin"));
+        EXPECT_EQ(dir.Read(name), c.expected);
       }
-      switch (c.ending) {
-        case Ending::kCommit:
-          EXPECT_EQ(file.Commit(), c.committed);
-          break;
-        case Ending::kKeepPartial:
-          file.KeepPartial();
-          break;
-        case Ending::kDiscard:
-          file.Discard();
-          break;
-        case Ending::kDestroy:
-          break;
+      if (c.existing) {
+        EXPECT_EQ(ModeOf(target), 0640u);
       }
+      EXPECT_TRUE(Leftovers(dir).empty());
     }
-    if (c.expected == nullptr) {
-      EXPECT_FALSE(dir.Exists("dump.bin"));
-    } else {
-      EXPECT_EQ(dir.Read("dump.bin"), c.expected);
-    }
-    if (c.existing) {
-      EXPECT_EQ(ModeOf(target), 0640u);
-    }
-    EXPECT_TRUE(Leftovers(dir).empty());
   }
 }
 
