@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 
+#include "base/Format.h"
 #include "base/PathParts.h"
 #include "base/StatusCode.h"
 #include "files/DataFile.h"
@@ -27,6 +30,14 @@ StatusCode ChipBufferWriteFailed(Session& session, int error) {
   session.files.OutputFile.reset();
   session.files.ChipBufferPosition = FileState::kUnknownPosition;
   return kWriteFailed;
+}
+
+// True when the open data file and the ChipBuffer's path are one file.
+bool DataFileIsChipBuffer(std::FILE* data, const std::string& chipBufferPath) {
+  struct stat opened {};
+  struct stat buffer {};
+  return ::fstat(::fileno(data), &opened) == 0 && ::stat(chipBufferPath.c_str(), &buffer) == 0 &&
+         opened.st_dev == buffer.st_dev && opened.st_ino == buffer.st_ino;
 }
 
 // Everything written must have reached the file before the image is
@@ -143,6 +154,12 @@ StatusCode PrepareChipBuffer(Session& session, HexFormat format) {
     const int error = errno;
     ShowDataFileError(session, error);
     return kFileError;
+  }
+  const std::string chipBufferPath = ComposeChipBufferPath(session);
+  if (DataFileIsChipBuffer(files.InputFile.get(), chipBufferPath)) {
+    files.CloseAll();
+    MessageBoxBeep(session, Formatted(kDataFileIsChipBufferFormat, chipBufferPath.c_str()));
+    return kChipBufferWrite;
   }
   if (CreateChipBuffer(session) != kOk) {
     files.CloseAll();

@@ -15,6 +15,11 @@ struct Session;
 
 inline constexpr const char* kChipBufferName = "eepromtemp.tmp";
 inline constexpr const char* kChipBufferWriteMessage = "Pufferdatei konnte nicht geschrieben werden !";
+// The data file is the ChipBuffer itself (by name or by link): creating the
+// buffer would empty it before a byte was read.
+inline constexpr const char* kDataFileIsChipBufferFormat =
+    "Die Datendatei ist die Pufferdatei\n\n%s\n\nund würde beim Brennen überschrieben.\n"
+    "Bitte die Datei umbenennen !";
 
 // The directory of IniPath (the start-up directory when IniPath is not set
 // yet) and the ChipBuffer's name.
@@ -44,7 +49,8 @@ StatusCode DeleteChipBuffer(Session& session);
 // The HEX side of programming before the chip is touched: opens the data
 // file again, creates and fills the ChipBuffer, closes both and opens the
 // ChipBuffer for reading as InputFile. kOk; kChipBufferWrite when the
-// ChipBuffer cannot be created; kFileError when the data file cannot be
+// ChipBuffer cannot be created, or when the data file is the ChipBuffer
+// (with its notice; the file stays untouched); kFileError when the data file cannot be
 // opened, the fill fails (on the data, or in writing the ChipBuffer) or the
 // image cannot be opened again. On failure no file is left open and the
 // ChipBuffer stays on disk.

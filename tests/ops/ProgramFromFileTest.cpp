@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -705,6 +707,33 @@ TEST_F(ProgramFromFileTest, HexFailuresAroundTheChipBuffer) {
       expected[0x101] = 0x34;
     }
     EXPECT_TRUE(chip.Contents() == expected);
+    ExpectCleanEnd(chip);
+  }
+}
+
+// A HEX file that is the ChipBuffer itself, by its name or through a link:
+// creating the buffer would have emptied it. It is refused and kept.
+TEST_F(ProgramFromFileTest, AHexFileThatIsTheChipBufferIsRefusedAndKept) {
+  const std::string hex = ":020100001234B7\n:00000001FF\n";
+  const std::string notice = "Die Datendatei ist die Pufferdatei\n\n" + dir.File(kChipBufferName) +
+                             "\n\nund würde beim Brennen überschrieben.\nBitte die Datei umbenennen !";
+  for (const bool throughLink : {false, true}) {
+    SCOPED_TRACE(throughLink ? "through a link" : "by its name");
+    UseDevice("CHIP2K", 24, 2048, 1);
+    ModelChip& chip = InsertChip();
+    session.settings.IniPath = dir.File("KORVEX.INI");
+    std::remove(dir.File("data.hex").c_str());
+    UseFile(kChipBufferName, hex);
+    if (throughLink) {
+      ASSERT_EQ(::symlink(kChipBufferName, dir.File("data.hex").c_str()), 0);
+      session.settings.LastFilePath = dir.File("data.hex");
+    }
+
+    EXPECT_EQ(Run(), kChipBufferWrite);
+
+    EXPECT_EQ(ui.Notices(), Lines{notice});
+    EXPECT_EQ(dir.Read(kChipBufferName), hex);
+    EXPECT_TRUE(chip.Contents() == Bytes(2048, kTelltale));
     ExpectCleanEnd(chip);
   }
 }
