@@ -1,9 +1,9 @@
 #include "files/ChipBuffer.h"
 
-#include <algorithm>
-#include <array>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 
