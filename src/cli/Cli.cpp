@@ -127,7 +127,7 @@ constexpr const char* kHelpRest =
     "  1  Unterschiede beim Prüfen, Baustein nicht leer, Fehler beim Programmieren\n"
     "  2  Aufruf falsch: Befehl, Option, Baustein oder Hersteller unbekannt\n"
     "  3  kein Zugriff auf den Port, Brenner nicht gefunden oder Timeout\n"
-    "  4  Dateifehler: Datendatei, Bibliothek oder Pufferdatei\n"
+    "  4  Dateifehler: Datendatei, Bibliothek, Pufferdatei oder die Ausgabe\n"
     "  5  abgebrochen: Frage mit Abbrechen beantwortet, oder Strg-C\n";
 
 const CommandSpec* FindCommand(const std::string& name) {

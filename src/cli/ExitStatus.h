@@ -8,7 +8,7 @@ enum class ExitStatus : int {
   kDiffers = 1,       // verify found differences, the chip is not blank, programming failed
   kUsage = 2,         // unknown command, option, chip or manufacturer; unfit arguments
   kNoProgrammer = 3,  // no port access, no programmer found, or the link timed out
-  kFileError = 4,     // data file, device library or image file could not be used
+  kFileError = 4,     // data file, device library, image file or the output could not be used
   kCancelled = 5,     // the question was answered Cancel, or Ctrl-C stopped the run
 };
 
