@@ -164,6 +164,7 @@ TEST_F(ProgramFromFileTest, BinaryFilesOfOneAndTwoBlocksAndTheSizeLimit) {
     StatusCode result;
     Lines notices;
     uint32_t writtenTo;  // cells up to here are the file's, then 0xFF; the telltale above
+    bool growsDuringHeader = false;  // as many bytes again appended while the header box shows
   };
   const Case cases[] = {
       {"exactly MemorySize", 28, 32768, 64, 32768, kOk,
@@ -176,6 +177,13 @@ TEST_F(ProgramFromFileTest, BinaryFilesOfOneAndTwoBlocksAndTheSizeLimit) {
       {"65,537 bytes: two blocks", 32, 131072, 128, 65537, kOk,
        {Header("CHIP", "(BIN)", "65537 (0x10001)", "65536 (0x10000)")}, 65536 + 128},
       {"one byte", 28, 32768, 64, 1, kOk, {Header("CHIP", "(BIN)", "1 (0x1)", "0 (0x0)")}, 64},
+      // A file that grows while the header box shows is written as it was
+      // measured and announced; past the chip its new bytes would wrap onto
+      // the first cells.
+      {"grown past the chip", 24, 2048, 1, 2048, kOk, {Header("CHIP", "(BIN)", "2048 (0x800)", "2047 (0x7FF)")},
+       2048, true},
+      {"grown within the chip", 28, 32768, 64, 1000, kOk, {Header("CHIP", "(BIN)", "1000 (0x3E8)", "999 (0x3E7)")},
+       1024, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,51 +191,21 @@ TEST_F(ProgramFromFileTest, BinaryFilesOfOneAndTwoBlocksAndTheSizeLimit) {
     ModelChip& chip = InsertChip();
     const Bytes data = PatternBytes(c.fileSize);
     UseFile("data.bin", Text(data));
+    ui.onMessageBox = [&](const std::string&) {
+      if (c.growsDuringHeader) dir.Write("data.bin", Text(data) + std::string(c.fileSize, '\xAB'));
+    };
+
     EXPECT_EQ(Run(), c.result);
+
+    ui.onMessageBox = nullptr;
     EXPECT_EQ(ui.Notices(), c.notices);
     const Bytes expected = c.result == kOk ? Expected(c.chipSize, data, 0, c.writtenTo) : Bytes(c.chipSize, kTelltale);
     EXPECT_TRUE(chip.Contents() == expected);
+    if (c.result == kOk) {
+      EXPECT_EQ(session.files.ChipAddress, c.writtenTo);
+    }
     EXPECT_EQ(session.settings.DataFormat, 1);
     EXPECT_EQ(session.device.Pagesize, c.page);
-    ExpectCleanEnd(chip);
-  }
-}
-
-// A binary file that grows while the header box shows: the run writes the
-// bytes it measured and announced, never the new ones (past the chip they
-// would wrap onto its first cells).
-TEST_F(ProgramFromFileTest, ABinaryFileThatGrowsWhileTheHeaderShowsIsWrittenAsMeasured) {
-  struct Case {
-    const char* name;
-    int package;
-    uint32_t chipSize;
-    uint32_t page;
-    uint32_t fileSize;
-    uint32_t writtenTo;
-  };
-  const Case cases[] = {
-      {"grown past the chip", 24, 2048, 1, 2048, 2048},
-      {"grown within the chip", 28, 32768, 64, 1000, 1024},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    UseDevice("CHIP", c.package, c.chipSize, c.page);
-    ModelChip& chip = InsertChip();
-    const Bytes data = PatternBytes(c.fileSize);
-    UseFile("data.bin", Text(data));
-    const std::string count = Formatted("%u (0x%X)", c.fileSize, c.fileSize);
-    const std::string highest = Formatted("%u (0x%X)", c.fileSize - 1, c.fileSize - 1);
-    const std::string header = Header("CHIP", "(BIN)", count, highest);
-    ui.onMessageBox = [&](const std::string& text) {
-      if (text == header) dir.Write("data.bin", Text(data) + std::string(c.fileSize, '\xAB'));
-    };
-
-    EXPECT_EQ(Run(), kOk);
-
-    ui.onMessageBox = nullptr;
-    EXPECT_EQ(ui.Notices(), Lines{header});
-    EXPECT_TRUE(chip.Contents() == Expected(c.chipSize, data, 0, c.writtenTo));
-    EXPECT_EQ(session.files.ChipAddress, c.writtenTo);
     ExpectCleanEnd(chip);
   }
 }
