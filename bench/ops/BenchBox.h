@@ -45,7 +45,6 @@ inline std::unique_ptr<ProgrammerBox> FastBox() {
 // counters through the reference returned.
 inline ProgrammerBox& PlugIn(Session& session, std::unique_ptr<ProgrammerBox> box) {
   ProgrammerBox& plugged = *box;
-  session.link.SimulatedBox = &plugged;
   session.link.Port = std::move(box);
   return plugged;
 }

@@ -80,7 +80,6 @@ void BM_ProgramBinary512K(benchmark::State& state) {
   ProgrammerBox& observed = *box;
   auto counter = std::make_unique<PollCounter>(std::move(box));
   PollCounter& polls = *counter;
-  session.link.SimulatedBox = &observed;
   session.link.Port = std::move(counter);
 
   uint64_t exchanges = 0;

@@ -10,11 +10,7 @@
 #include "app/WindowSession.h"
 #include "base/DisplayText.h"
 #include "base/StatusCode.h"
-#include "devices/DeviceLibrary.h"
-#include "link/LinkCommandScope.h"
 #include "base/PathParts.h"
-#include "platform/Priority.h"
-#include "backend/SimulatedChip.h"
 
 namespace zevode {
 
@@ -35,6 +31,19 @@ constexpr std::array kOpenFilters = {
 constexpr const char* kLineEndInNameNotice =
     "Der Dateiname enthält einen Zeilenumbruch !\n\nBitte die Datei umbenennen.";
 
+// The window's part of the frame: it holds the programmer through the
+// companion window already, and locks its controls while the operation runs.
+class WindowFrontEnd : public FrameFrontEnd {
+ public:
+  explicit WindowFrontEnd(WindowSession& session) : session_(session) {}
+  bool Admit(Session& /*session*/) override { return true; }
+  void OperationStarts(Session& /*session*/) override { DisableControls(session_); }
+  void OperationEnded(Session& /*session*/) override { EnableControls(session_); }
+
+ private:
+  WindowSession& session_;
+};
+
 }  // namespace
 
 void EndCommand(WindowSession& session) {
@@ -50,7 +59,7 @@ std::string OpenFilterString() {
   return filter + "|";
 }
 
-void RunCommand(WindowSession& session, const Operation& operation, int needsFile) {
+void RunCommand(WindowSession& session, const ChipOperation& operation, int needsFile) {
   if (session.DemoMode) {
     MessageBoxBeep(session, kDemoModeNotice);
     return;
@@ -65,21 +74,9 @@ void RunCommand(WindowSession& session, const Operation& operation, int needsFil
   RunWhileBusy(session, operation);
 }
 
-void RunWhileBusy(WindowSession& session, const Operation& operation) {
-  if (LoadSelectedDevice(session) != kOk) {
-    EndCommand(session);
-    return;
-  }
-  PrepareSimulatedChip(session);
-
-  DisableControls(session);
-  RaisePriority(session.priority);
-  {
-    LinkCommandScope command(session.link);
-    operation(session);
-  }
-  RestorePriority(session.priority);
-  EnableControls(session);
+void RunWhileBusy(WindowSession& session, const ChipOperation& operation) {
+  WindowFrontEnd frontEnd(session);
+  RunChipCommand(session, session.backend, frontEnd, operation);
   EndCommand(session);
 }
 

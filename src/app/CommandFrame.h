@@ -1,29 +1,28 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "base/StatusCode.h"
+#include "frame/ChipCommandFrame.h"
 
 namespace zevode {
 
 struct Session;
 struct WindowSession;
 
-// The common frame of the hardware commands: refused in Demo mode, silent
-// while another command runs, otherwise busy marker, the selected chip's
-// DeviceRecord, locked window and raised priority around the operation, and
-// the window back to idle afterwards, whatever happened.
-using Operation = std::function<void(Session&)>;
+// The window's chip commands: refused in Demo mode, silent while another
+// command runs, otherwise the busy marker (the companion window), the shared
+// chip-command frame with the window locked around the operation, and the
+// window back to idle afterwards, whatever happened. The operation's outcome
+// has been told to the user; the window needs no result.
 
 // needsFile 1: the operation works on the current data file, which is chosen
 // first when there is none.
-void RunCommand(WindowSession& session, const Operation& operation, int needsFile);
+void RunCommand(WindowSession& session, const ChipOperation& operation, int needsFile);
 
-// The frame from the device load on, once the busy marker exists: the
-// selected chip's DeviceRecord, locked window and raised priority around the
-// operation, then EndCommand whatever happened.
-void RunWhileBusy(WindowSession& session, const Operation& operation);
+// The frame from the device load on, once the busy marker exists, then
+// EndCommand whatever happened.
+void RunWhileBusy(WindowSession& session, const ChipOperation& operation);
 
 // Back to idle: "Abbrechen" disabled, CancelRequested cleared, the status
 // "Warte auf Eingaben", the busy marker gone. Runs on every path once a

@@ -70,7 +70,7 @@ void MainDialog::OnInitDialog() {
   session_.window.PlaceWindow(settings.XKoord, settings.YKoord, windowWidth_, windowHeight_);
 
   session_.DemoMode = false;
-  ObtainPortAccess(session_);
+  ObtainPortAccess(session_, session_.backend);
   StartupDetection(session_);
 
   SetCheckBoxesFromFlags();

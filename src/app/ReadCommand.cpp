@@ -113,7 +113,7 @@ void ReadCommand(WindowSession& session) {
   }
   const HexFormat format = filter->Format;
   RunWhileBusy(session, [format](Session& running) {
-    ReadChipToFile(running, running.settings.LastFilePath, format);
+    return ReadChipToFile(running, running.settings.LastFilePath, format);
   });
 }
 

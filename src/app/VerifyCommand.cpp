@@ -7,8 +7,7 @@
 namespace zevode {
 
 void VerifyCommand(WindowSession& session) {
-  // The outcome has been told to the user; the frame needs no result.
-  RunCommand(session, [](Session& running) { VerifyAgainstFile(running, true); }, 1);
+  RunCommand(session, [](Session& running) { return VerifyAgainstFile(running, true); }, 1);
 }
 
 }  // namespace zevode

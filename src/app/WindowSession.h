@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/WindowUi.h"
+#include "backend/PortAccess.h"
 #include "session/Session.h"
 
 namespace zevode {
@@ -13,6 +14,7 @@ struct WindowSession : Session {
   explicit WindowSession(WindowUi& ui, Environment where = {}) : Session(ui, std::move(where)), window(ui) {}
 
   WindowUi& window;
+  PortBackend backend;  // what the port access found behind the port
 };
 
 }  // namespace zevode

@@ -34,12 +34,12 @@ std::string Reason(PpdevResult result, const std::string& device) {
   return Formatted("'%s' kann nicht benutzt werden.", device.c_str());
 }
 
-void UseSimulatedBox(Session& session, BoxConfig config) {
+void UseSimulatedBox(Session& session, PortBackend& backend, BoxConfig config) {
   // The exchange trace is for tests; a running program would only grow it
   // with every exchange.
   config.KeepTrace = false;
   auto box = std::make_unique<ProgrammerBox>(std::move(config));
-  session.link.SimulatedBox = box.get();
+  backend.SimulatedBox = box.get();
   session.link.Port = std::make_unique<GuardedPort>(session, std::move(box));
 }
 
@@ -68,15 +68,15 @@ void UseRealPort(Session& session) {
 
 }  // namespace
 
-void ObtainPortAccess(Session& session) {
+void ObtainPortAccess(Session& session, PortBackend& backend) {
   NoteNormalPriority(session.priority);
   const std::string systemName = DetectOperatingSystem(session.OsKind);
   session.link.Port.reset();
-  session.link.SimulatedBox = nullptr;
+  backend.SimulatedBox = nullptr;
 
   const SimulatorSettings simulator = LoadSimulatorSettings(session);
   if (simulator.Enabled) {
-    UseSimulatedBox(session, simulator.Box);
+    UseSimulatedBox(session, backend, simulator.Box);
   } else {
     UseRealPort(session);
   }

@@ -2,7 +2,14 @@
 
 namespace zevode {
 
+class ProgrammerBox;
 struct Session;
+
+// What stands behind the port, as far as the chip commands need to know:
+// the simulated box when it is there (owned by the session's port), else none.
+struct PortBackend {
+  ProgrammerBox* SimulatedBox = nullptr;
+};
 
 // Obtains access to the parallel port at PortAdress and stores it in
 // session.link.Port: the simulated box when [Simulator] Enabled=1, else the
@@ -10,8 +17,8 @@ struct Session;
 // says what to do, and Demo mode. Whichever it is, it is reached only
 // through a GuardedPort: no address outside the PortAdress rule is touched.
 // Also sets OsKind (0 on Linux) and, when DebugNT is 1, shows the kernel's
-// name and release.
-void ObtainPortAccess(Session& session);
+// name and release. backend learns whether the simulated box is behind it.
+void ObtainPortAccess(Session& session, PortBackend& backend);
 
 inline constexpr const char* kNoPortAccessNotice =
     "Kein Zugriff auf die parallele Schnittstelle 0x%X !\n%s\n\n"

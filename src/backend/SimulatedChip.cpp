@@ -18,7 +18,6 @@ constexpr uint32_t kVppWindow = 500;      // the erase voltage's tolerance eithe
 constexpr uint32_t kOutputEnableLimit = 13500;
 constexpr uint32_t kAtmelLoadWindow = 150;
 constexpr uint32_t kWinbondLoadWindow = 200;
-constexpr uint8_t kHighVoltageCode = 120;  // above it a chip is programmed by time
 // The box's address registers carry 20 lines: a larger chip (valid by the
 // library's rules up to 4 GB) is simulated by what the socket reaches.
 constexpr uint32_t kLargestChip = uint32_t{1} << 20;
@@ -41,8 +40,17 @@ Unlock UnlockFor(int protEn) {
   }
 }
 
-bool IsPageFlash(const std::string& name) {
-  return name.find("29C") != std::string::npos || name.find("29EE") != std::string::npos;
+ChipFamily FamilyOf(ChipMethod method) {
+  switch (method) {
+    case ChipMethod::kEeprom:
+    case ChipMethod::kVppEraseEeprom:
+      return ChipFamily::kEeprom;
+    case ChipMethod::kSectorFlash:
+      return ChipFamily::kPageFlash;
+    case ChipMethod::kHighVoltage:
+      return ChipFamily::kHighVoltage;
+  }
+  return ChipFamily::kEeprom;
 }
 
 // Computed wide: in 32 bits the doubling wraps to 0 above 2^31 and never ends.
@@ -69,8 +77,8 @@ PulseInput PulseFor(PinOut pins) {
   return pins == PinOut::kEprom28 || pins == PinOut::kEprom28Ce ? PulseInput::kChipEnable : PulseInput::kWriteEnable;
 }
 
-std::unique_ptr<ModelChip> MakeChip(const Session& session, const ChipModel& model) {
-  const BoxConfig& config = session.link.SimulatedBox->Config();
+std::unique_ptr<ModelChip> MakeChip(const Session& session, const ProgrammerBox& box, const ChipModel& model) {
+  const BoxConfig& config = box.Config();
   ChipOptions options;
   options.Fault = config.Fault;
   options.ImagePath = config.Image;
@@ -86,13 +94,7 @@ ChipModel ChipModelFromDevice(const DeviceRecord& device) {
   ChipModel model;
   model.Name = device.ChipName;
   const bool winbond = !device.ChipName.empty() && (device.ChipName.front() == 'W' || device.ChipName.front() == 'w');
-  if (device.VppCode > kHighVoltageCode) {
-    model.Family = ChipFamily::kHighVoltage;
-  } else if (IsPageFlash(device.ChipName)) {
-    model.Family = ChipFamily::kPageFlash;
-  } else {
-    model.Family = ChipFamily::kEeprom;
-  }
+  model.Family = FamilyOf(device.Method);
   model.Package = device.Package;
   model.Size = std::min(device.MemorySize, kLargestChip);
   model.Pins = PinsFor(device.Package, device.MemorySize, model.Family == ChipFamily::kHighVoltage);
@@ -111,7 +113,7 @@ ChipModel ChipModelFromDevice(const DeviceRecord& device) {
   model.FactoryProtected = model.Family == ChipFamily::kPageFlash && unlock.A != 0;
 
   const uint32_t vpp = device.VppCode * kVoltageStep;
-  if (device.VppCode == 0) {
+  if (!ErasesWithProgrammingVoltage(device.Method)) {
     model.CommandEraseTime = device.Erasetime;
   } else if (device.Erasetime > 0) {
     model.EraseTime = device.Erasetime;
@@ -132,12 +134,11 @@ ChipModel ChipModelFromDevice(const DeviceRecord& device) {
   return model;
 }
 
-void PrepareSimulatedChip(Session& session) {
-  ProgrammerBox* box = session.link.SimulatedBox;
+void PrepareSimulatedChip(Session& session, ProgrammerBox* box) {
   if (box == nullptr) return;
   const std::string& chipSetting = box->Config().Chip;
   if (const ChipModel* named = chipSetting == "auto" ? nullptr : FindChipModel(chipSetting)) {
-    if (box->Chip() == nullptr) box->InsertChip(MakeChip(session, *named));
+    if (box->Chip() == nullptr) box->InsertChip(MakeChip(session, *box, *named));
     return;
   }
   const DeviceRecord& device = session.device;
@@ -149,7 +150,7 @@ void PrepareSimulatedChip(Session& session) {
   const ChipModel wanted = ChipModelFromDevice(device);
   const auto* present = dynamic_cast<const ModelChip*>(box->Chip());
   if (present != nullptr && present->Model() == wanted) return;
-  box->InsertChip(MakeChip(session, wanted));
+  box->InsertChip(MakeChip(session, *box, wanted));
 }
 
 }  // namespace zevode

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "backend/PortAccess.h"
-#include "backend/SimulatedChip.h"
 #include "base/Format.h"
 #include "base/PathParts.h"
 #include "cli/CancelSignal.h"
@@ -11,8 +10,6 @@
 #include "devices/DeviceCatalog.h"
 #include "devices/DeviceLibrary.h"
 #include "link/Detection.h"
-#include "link/LinkCommandScope.h"
-#include "platform/Priority.h"
 #include "platform/WindowMarker.h"
 #include "session/Notices.h"
 #include "session/Session.h"
@@ -26,6 +23,39 @@ namespace {
 constexpr const char* kPortRefused = "Portadresse 0x%X kann nicht stimmen !";
 constexpr const char* kHardwareNotFound = "Kann Hardware nicht finden !";
 constexpr const char* kProgrammerBusy = "Der Brenner ist belegt: ein anderes ZEVode arbeitet gerade mit ihm !";
+
+// The console's part of the frame: the command's own check, then the busy
+// marker (one program at a time on the port: a busy window refuses the
+// command, and the window refuses its own while this one holds the marker),
+// then the programmer.
+class ConsoleFrontEnd : public FrameFrontEnd {
+ public:
+  ConsoleFrontEnd(CliRun& run, const ChipCheck& check) : run_(run), check_(check) {}
+
+  bool Admit(Session& session) override {
+    if (check_) {
+      refusal_ = check_(session);
+      if (refusal_ != ExitStatus::kSuccess) return false;
+    }
+    const std::string& markers = session.environment.MarkerDirectory;
+    if (WindowMarker::Exists(markers, kBusyTitle) || !busy_.Hold(markers, kBusyTitle)) {
+      MessageBoxBeep(session, kProgrammerBusy);
+      refusal_ = ExitStatus::kNoProgrammer;
+      return false;
+    }
+    refusal_ = ConnectProgrammer(run_);
+    return refusal_ == ExitStatus::kSuccess;
+  }
+
+  // Why Admit said no.
+  ExitStatus Refusal() const { return refusal_; }
+
+ private:
+  CliRun& run_;
+  const ChipCheck& check_;
+  WindowMarker busy_;  // held until the command has ended
+  ExitStatus refusal_ = ExitStatus::kSuccess;
+};
 
 }  // namespace
 
@@ -44,7 +74,7 @@ ExitStatus LoadRunSettings(CliRun& run) {
   return ExitStatus::kSuccess;
 }
 
-ExitStatus SelectChip(CliRun& run, const std::string& name) {
+ExitStatus ChooseChip(CliRun& run, const std::string& name) {
   Session& session = run.session;
   std::vector<CatalogManufacturer> catalogue;
   if (ReadDeviceCatalog(session, Reporting::kSilent, catalogue) != kOk) return ExitStatus::kFileError;
@@ -55,12 +85,17 @@ ExitStatus SelectChip(CliRun& run, const std::string& name) {
   }
   session.settings.ManufIndex = match.Choice->ManufIndex;
   session.settings.DeviceIndex = match.Choice->DeviceIndex;
-  return LoadSelectedDevice(session) == kOk ? ExitStatus::kSuccess : ExitStatus::kFileError;
+  return ExitStatus::kSuccess;
+}
+
+ExitStatus SelectChip(CliRun& run, const std::string& name) {
+  if (const ExitStatus chosen = ChooseChip(run, name); chosen != ExitStatus::kSuccess) return chosen;
+  return LoadSelectedDevice(run.session) == kOk ? ExitStatus::kSuccess : ExitStatus::kFileError;
 }
 
 ExitStatus ConnectProgrammer(CliRun& run) {
   Session& session = run.session;
-  ObtainPortAccess(session);
+  ObtainPortAccess(session, run.Backend);
   // No port: its notice has said what to do.
   if (session.DemoMode) return ExitStatus::kNoProgrammer;
   switch (DetectProgrammer(session)) {
@@ -82,40 +117,23 @@ void UseDataFile(Session& session, const std::string& path) {
   settings.DataPath = parts.DriveAndDirectory();
 }
 
-ExitStatus RunChipCommand(CliRun& run, const std::string& chip, const std::string& dataFile,
-                          ConsoleFeedback::RunBytes bytes, const ChipOperation& operation, const ChipCheck& check) {
+ExitStatus RunConsoleChipCommand(CliRun& run, const std::string& chip, const std::string& dataFile,
+                                 ConsoleFeedback::RunBytes bytes, const ChipOperation& operation,
+                                 const ChipCheck& check) {
   Session& session = run.session;
   run.Console.Attach(session, bytes);
   if (const ExitStatus loaded = LoadRunSettings(run); loaded != ExitStatus::kSuccess) return loaded;
   if (!dataFile.empty()) UseDataFile(session, dataFile);
-  if (const ExitStatus selected = SelectChip(run, chip); selected != ExitStatus::kSuccess) return selected;
-  if (check) {
-    if (const ExitStatus checked = check(session); checked != ExitStatus::kSuccess) return checked;
-  }
-  // One program at a time on the port: a busy window refuses the command,
-  // and the window refuses its own while this one holds the marker.
-  WindowMarker busy;
-  const std::string& markers = session.environment.MarkerDirectory;
-  if (WindowMarker::Exists(markers, kBusyTitle) || !busy.Hold(markers, kBusyTitle)) {
-    MessageBoxBeep(session, kProgrammerBusy);
-    return ExitStatus::kNoProgrammer;
-  }
-  if (const ExitStatus connected = ConnectProgrammer(run); connected != ExitStatus::kSuccess) return connected;
-  PrepareSimulatedChip(session);
+  if (const ExitStatus chosen = ChooseChip(run, chip); chosen != ExitStatus::kSuccess) return chosen;
 
-  RaisePriority(session.priority);
-  StatusCode result = kOk;
-  bool linkFailed = false;
-  {
-    LinkCommandScope command(session.link);
-    result = operation(session);
-    linkFailed = session.link.LinkFailed;
-  }
-  RestorePriority(session.priority);
+  ConsoleFrontEnd frontEnd(run, check);
+  const FrameOutcome outcome = RunChipCommand(session, run.Backend, frontEnd, operation);
+  if (!outcome.Ran) return outcome.Result == kLibraryError ? ExitStatus::kFileError : frontEnd.Refusal();
   session.files.CloseAll();
   // Ctrl-C at a question answers it Cancel before any pump could pass the
   // signal on as a cancel request; it is a cancelled run all the same.
-  return OutcomeOf(result, linkFailed, run.Console.Declined(), session.CancelRequested != 0 || CancelSignalled());
+  return OutcomeOf(outcome.Result, outcome.LinkFailed, run.Console.Declined(),
+                   session.CancelRequested != 0 || CancelSignalled());
 }
 
 ExitStatus OutcomeOf(StatusCode result, bool linkFailed, bool declined, bool cancelRequested) {

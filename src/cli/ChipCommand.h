@@ -4,10 +4,12 @@
 #include <functional>
 #include <string>
 
+#include "backend/PortAccess.h"
 #include "base/StatusCode.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleFeedback.h"
 #include "cli/ExitStatus.h"
+#include "frame/ChipCommandFrame.h"
 
 namespace zevode {
 
@@ -19,6 +21,7 @@ struct CliRun {
   ConsoleFeedback& Console;
   Session& session;
   std::FILE* Out;  // the command's own output (listings, device data)
+  PortBackend Backend{};  // what the port access found behind the port
 };
 
 // The steps that the commands share, each kSuccess or the exit status that
@@ -29,8 +32,10 @@ struct CliRun {
 ExitStatus LoadRunSettings(CliRun& run);
 
 // The chip named on the command line becomes the selection (the positions
-// that the two lists would show), and its DeviceRecord is loaded exactly as
-// for the window's commands.
+// that the two lists would show).
+ExitStatus ChooseChip(CliRun& run, const std::string& name);
+// As ChooseChip, then its DeviceRecord is loaded exactly as for the
+// window's commands.
 ExitStatus SelectChip(CliRun& run, const std::string& name);
 
 // Port access, then one attempt to find the programmer at PortAdress.
@@ -39,16 +44,14 @@ ExitStatus ConnectProgrammer(CliRun& run);
 // The data file that an operation works on, as "Neue Datei" would set it.
 void UseDataFile(Session& session, const std::string& path);
 
-// The frame of a chip command, as the window's command frame runs its
-// operations: settings, the data file (when the operation has one), the
-// named chip, a check of the command's own that may end the run before the
-// programmer is touched, the programmer, the simulated chip for it, raised
-// priority and one link command around the operation.
-using ChipOperation = std::function<StatusCode(Session&)>;
+// A chip command from the console: settings, the data file (when the
+// operation has one), the named chip, then the shared chip-command frame,
+// whose admission is a check of the command's own that may end the run
+// before the programmer is touched, the busy marker and the programmer.
 using ChipCheck = std::function<ExitStatus(Session&)>;
-ExitStatus RunChipCommand(CliRun& run, const std::string& chip, const std::string& dataFile,
-                          ConsoleFeedback::RunBytes bytes, const ChipOperation& operation,
-                          const ChipCheck& check = nullptr);
+ExitStatus RunConsoleChipCommand(CliRun& run, const std::string& chip, const std::string& dataFile,
+                                 ConsoleFeedback::RunBytes bytes, const ChipOperation& operation,
+                                 const ChipCheck& check = nullptr);
 
 // The exit status of an operation's result. A dead link outranks everything;
 // then a declined question and Ctrl-C ("Abbrechen"); then the result.

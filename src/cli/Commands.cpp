@@ -10,10 +10,8 @@
 #include "devices/DeviceCatalog.h"
 #include "devices/DeviceData.h"
 #include "devices/DeviceLibrary.h"
-#include "link/ProgrammerCommands.h"
 #include "ops/BlankCheck.h"
-#include "ops/EraseAndProtection.h"
-#include "ops/ProgramFromFile.h"
+#include "ops/ChipCommands.h"
 #include "ops/ReadChipToFile.h"
 #include "ops/VerifyAgainstFile.h"
 #include "session/Notices.h"
@@ -27,20 +25,6 @@ constexpr const char* kNoManufacturers = "Keine Hersteller";
 constexpr const char* kNoDevices = "Keine Bausteine";
 constexpr const char* kProgrammerFound = "Brenner gefunden an Port 0x%X\n";
 constexpr const char* kCannotErase = "Baustein %s hat keine Löschzeit (Erasetime 0)\nund kann nicht gelöscht werden !";
-
-// The question before the erase, in the form of the operations' own.
-std::string EraseHeader(const DeviceRecord& device) {
-  return "*** " + device.ChipName + " ***\n\n*** EEPROM löschen ***\n\n"
-         "EEPROM in Sockel 1 einsetzen !!\nBündig am unteren Ende, Nase zeigt zum Hebel";
-}
-
-StatusCode EraseAfterQuestion(Session& session) {
-  EnterIdle(session);
-  // A programmer that did not answer while going idle has been reported.
-  if (session.link.LinkFailed) return kTimeOut;
-  if (MessageBoxBeep(session, EraseHeader(session.device), Buttons::kOkCancel) == Answer::kCancel) return kOk;
-  return EraseChip(session);
-}
 
 void Print(CliRun& run, const std::string& text) { (void)std::fwrite(text.data(), 1, text.size(), run.Out); }
 
@@ -100,31 +84,27 @@ ExitStatus DetectCommand(CliRun& run) {
 }
 
 ExitStatus BlankCommand(CliRun& run) {
-  return RunChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize, BlankCheck);
+  return RunConsoleChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize, BlankCheck);
 }
 
 ExitStatus VerifyCommand(CliRun& run) {
-  return RunChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1], ConsoleFeedback::RunBytes::kFileBytes,
-                        [](Session& session) { return VerifyAgainstFile(session, true); });
+  return RunConsoleChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1],
+                               ConsoleFeedback::RunBytes::kFileBytes,
+                               [](Session& session) { return VerifyAgainstFile(session, true); });
 }
 
 ExitStatus ProgramCommand(CliRun& run) {
-  return RunChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1], ConsoleFeedback::RunBytes::kFileBytes,
-                        [](Session& session) {
-                          // As "Brennen" runs it, but the verify's outcome counts too.
-                          const StatusCode result = ProgramFromFile(session);
-                          if (result != kOk || session.settings.Verify == 0) return result;
-                          return VerifyAgainstFile(session, false);
-                        });
+  return RunConsoleChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1],
+                               ConsoleFeedback::RunBytes::kFileBytes, ProgramThenVerify);
 }
 
 ExitStatus EraseCommand(CliRun& run) {
-  return RunChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize, EraseAfterQuestion,
-                        [](Session& session) {
-                          if (session.device.EraseLoops > 0) return ExitStatus::kSuccess;
-                          MessageBoxBeep(session, Formatted(kCannotErase, session.device.ChipName.c_str()));
-                          return ExitStatus::kUsage;
-                        });
+  return RunConsoleChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize,
+                               EraseAfterHeader, [](Session& session) {
+                                 if (session.device.EraseLoops > 0) return ExitStatus::kSuccess;
+                                 MessageBoxBeep(session, Formatted(kCannotErase, session.device.ChipName.c_str()));
+                                 return ExitStatus::kUsage;
+                               });
 }
 
 ExitStatus ReadCommand(CliRun& run) {
@@ -133,7 +113,7 @@ ExitStatus ReadCommand(CliRun& run) {
   auto format = [&run](const Session& session) {
     return run.Line.Format.value_or(HexFormatFromSetting(session.settings.DataFormat));
   };
-  return RunChipCommand(
+  return RunConsoleChipCommand(
       run, run.Line.Arguments[0], path, ConsoleFeedback::RunBytes::kChipSize,
       [&](Session& session) { return ReadChipToFile(session, path, format(session)); },
       [&](Session& session) {

@@ -170,6 +170,7 @@ StatusCode ParseDeviceLine(Session& session, const LibraryLine& line, DeviceReco
   record.VppMillivolts = *vpp;
   if (*vpp > kMaxVppMillivolts) return reject(kVppTooHigh);
   record.VppCode = static_cast<uint8_t>(*vpp / 100);
+  record.Method = ChipMethodOf(record.ChipName, record.VppCode);
 
   const std::optional<uint32_t> vcc = fields.NextNumber();
   if (!vcc) return kLibraryError;

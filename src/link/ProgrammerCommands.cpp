@@ -260,6 +260,8 @@ void PowerUpWithVpp(Session& session) {
   WaitMilliseconds(session, kSettleMilliseconds);
 }
 
+void ProgrammingVoltageOff(Session& session) { OpenLowPowerBits(session); }
+
 void PowerDown(Session& session) {
   ProgrammerLink& link = session.link;
   link.VppLevel = 0;

@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "link/ChipActions.h"
+
 namespace zevode {
 
 struct ProgrammerLink;
 struct Session;
 
-// The programmer's register-level commands: the chip address with its
-// package and size wiring, the chip control lines, the two voltage levels,
-// the power sequences and the read, write and command-write cycles. They
+// The programmer's register-level commands beneath the chip actions: the
+// chip address with its package and size wiring, the chip control lines,
+// the two voltage levels and the write cycle of one byte. They
 // work on the session's DeviceRecord (Package, MemorySize, VccCode, VppCode)
 // and present files.ChipAddress.
 //
@@ -56,35 +58,7 @@ void WriteEnableHigh(Session& session);
 // Shifts VccLevel then VppLevel, bit 7 first, and loads both together.
 void SendVoltages(Session& session);
 
-// All lines and voltages to 0: before an operation's first message box.
-void EnterIdle(Session& session);
-// Supply on, lines inactive, address 0: for reading and programming.
-void PowerUp(Session& session);
-// As PowerUp, then the programming voltage on: for the high-voltage erase.
-void PowerUpWithVpp(Session& session);
-// Voltages off, switches open, lines and registers 0.
-void PowerDown(Session& session);
-
-// The read sequence, after PowerUp: start (chip and output enable active),
-// one byte per address, end (output and chip enable inactive). The caller
-// invalidates the address cache before the first address.
-void StartReading(Session& session);
-uint8_t ReadByteAt(Session& session, uint32_t address);
-void EndReading(Session& session);
-
 // One byte written inside a page at ChipAddress, chip enable already active.
 void WriteByteInPage(Session& session, uint8_t byte);
-
-// One complete write cycle with its own chip-enable pulse.
-void CommandWrite(Session& session, uint32_t address, uint8_t byte);
-
-// The two command addresses of a chip's command sequences: A carries 0xAA,
-// 0xA0, 0x80 and 0x20, B carries 0x55. None when ProtEn is not 1 to 3.
-struct UnlockPair {
-  uint32_t A = 0;
-  uint32_t B = 0;
-  friend bool operator==(const UnlockPair&, const UnlockPair&) = default;
-};
-std::optional<UnlockPair> UnlockAddresses(int protEn);
 
 }  // namespace zevode

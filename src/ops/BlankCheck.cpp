@@ -6,9 +6,9 @@
 #include "session/Notices.h"
 #include "session/Progress.h"
 #include "session/Session.h"
-#include "link/Exchange.h"
+#include "link/ChipActions.h"
 #include "link/LinkCommandScope.h"
-#include "link/ProgrammerCommands.h"
+#include "ops/HeaderBox.h"
 
 namespace zevode {
 
@@ -17,10 +17,7 @@ namespace {
 constexpr uint8_t kErased = 0xFF;
 
 std::string HeaderText(const DeviceRecord& device) {
-  return "*** " + device.ChipName + " ***\n\n" + "*** EEPROM Leertest " + " ***\n\n" +
-         Formatted("Anzahl Bytes: %lu (0x%lX)\n\n", static_cast<unsigned long>(device.MemorySize),
-                   static_cast<unsigned long>(device.MemorySize)) +
-         "EEPROM in Sockel 1 einsetzen !!\nBündig am unteren Ende, Nase zeigt zum Hebel";
+  return HeaderBoxText(device.ChipName, "EEPROM Leertest ", ByteCountLine(device.MemorySize));
 }
 
 std::string DifferenceText(uint32_t address, uint8_t value) {
@@ -36,8 +33,7 @@ std::optional<Answer> ReadAllBytes(Session& session) {
   uint32_t& address = session.files.ChipAddress;
   do {
     if (session.link.LinkFailed) break;
-    SetChipAddress(session);
-    const uint8_t value = ReadDataByte(session);
+    const uint8_t value = ReadByteAt(session, address);
     if (session.link.LinkFailed) break;  // the value is what an earlier answer left
     if (value != kErased) answer = MessageBoxBeep(session, DifferenceText(address, value), Buttons::kRetryCancel);
     ++address;
@@ -62,7 +58,7 @@ StatusCode BlankCheck(Session& session) {
 
   PowerUp(session);
   session.files.ChipAddress = 0;
-  InvalidateAddressCache(session);
+  RestartAddressing(session);
   StartReading(session);
   const std::optional<Answer> answer = ReadAllBytes(session);
   EndReading(session);

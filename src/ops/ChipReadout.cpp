@@ -5,26 +5,19 @@
 
 #include "base/Format.h"
 #include "files/HexFormat.h"
-#include "link/Exchange.h"
-#include "link/ProgrammerCommands.h"
+#include "link/ChipActions.h"
+#include "ops/HeaderBox.h"
 #include "session/Notices.h"
 #include "session/Progress.h"
 #include "session/Session.h"
 
 namespace zevode {
 
-const char* ReadLabel(HexFormat format) {
-  const HexFormatInfo* info = FindHexFormat(format);
-  return info == nullptr ? "" : info->Label.Read;
-}
-
 Answer ShowReadHeader(Session& session, HexFormat format) {
   const DeviceRecord& device = session.device;
-  const std::string text =
-      "*** " + device.ChipName + " ***\n\n" + "*** EEPROM auslesen " + ReadLabel(format) + " ***\n\n" +
-      Formatted("Anzahl Bytes: %lu (0x%lX)\n\n", static_cast<unsigned long>(device.MemorySize),
-                static_cast<unsigned long>(device.MemorySize)) +
-      "EEPROM in Sockel 1 einsetzen !!\nBündig am unteren Ende, Nase zeigt zum Hebel";
+  const std::string text = HeaderBoxText(
+      device.ChipName, std::string("EEPROM auslesen ") + FormatLabel(FindHexFormat(format), HeaderOperation::kRead),
+      ByteCountLine(device.MemorySize));
   return MessageBoxBeep(session, text, Buttons::kOkCancel);
 }
 
@@ -35,8 +28,7 @@ uint32_t ReadChipBlock(Session& session, uint32_t end) {
       static_cast<uint32_t>(std::min<uint64_t>(end, uint64_t{files.ChipAddress} + files.BlockBuffer.size()));
   uint32_t fill = 0;
   while (files.ChipAddress < limit && session.CancelRequested == 0 && !session.link.LinkFailed) {
-    SetChipAddress(session);
-    const uint8_t value = ReadDataByte(session);
+    const uint8_t value = ReadByteAt(session, files.ChipAddress);
     if (session.link.LinkFailed) break;
     block[fill++] = value;
     ++files.ChipAddress;

@@ -15,10 +15,6 @@ struct Session;
 inline constexpr const char* kSaveStatus = "Speichere Bausteindaten";
 inline constexpr const char* kChipReadNotice = "\nEEPROM gelesen\n";
 
-// The format's label in the header box, "(BIN)" to "(Tektronix HEX)"; empty
-// for a value that names no format.
-const char* ReadLabel(HexFormat format);
-
 // The header box before a read: chip, format label and byte count, OK or
 // Cancel.
 Answer ShowReadHeader(Session& session, HexFormat format);

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "link/Exchange.h"
-#include "link/ProgrammerCommands.h"
+#include "link/ChipActions.h"
 #include "link/Timing.h"
 #include "session/Progress.h"
 #include "session/Session.h"
@@ -53,28 +52,20 @@ constexpr std::array kProtectionRules = {
 
 bool Matches(const std::optional<bool>& condition, bool value) { return !condition || *condition == value; }
 
-// Programming voltage on, write enable held low with chip enable for the
-// erase time, then the programming-voltage switch opened.
+// Programming voltage on, write enable held active for the erase time,
+// then the programming voltage off.
 void HighVoltageErase(Session& session) {
   PowerUpWithVpp(session);
-  ChipEnable(session, Line::kActive);
-  WriteEnableLow(session);
-  TimerPulses(session, session.device.EraseLoops);
-  WriteEnableHigh(session);
-  ChipEnable(session, Line::kInactive);
-  session.link.Reg8Shadow &= 0xC0;
-  ExchangeByte(session, kCodePower, session.link.Reg8Shadow);
+  HoldWriteEnable(session, session.device.EraseLoops);
+  ProgrammingVoltageOff(session);
 }
 
-// Six writes under one chip enable, then the erase time.
+// Six writes in one load, then the erase time.
 void CommandErase(Session& session) {
   PowerUp(session);
-  ChipEnable(session, Line::kActive);
-  for (const CommandByte& command : kChipEraseCommands) {
-    session.files.ChipAddress = command.Address;
-    WriteByteInPage(session, command.Byte);
-  }
-  ChipEnable(session, Line::kInactive);
+  StartPageLoad(session);
+  for (const CommandByte& command : kChipEraseCommands) LoadByteAt(session, command.Address, command.Byte);
+  EndPageLoad(session);
   TimerPulses(session, session.device.EraseLoops);
 }
 
@@ -84,7 +75,7 @@ StatusCode EraseChip(Session& session) {
   const DeviceRecord& device = session.device;
   if (device.EraseLoops == 0) return kOk;
   SetStatus(session, kEraseStatus);
-  if (device.VppCode > 0) {
+  if (ErasesWithProgrammingVoltage(device.Method)) {
     HighVoltageErase(session);
   } else {
     CommandErase(session);

@@ -14,16 +14,11 @@ inline constexpr const char* kProgramTimeLimitFormat =
     "Maximale Programmierzeit überschritten \nan Adresse 0x%06lX\n\nEventuell PAGEWRITE und SCHREIBSCHUTZ\n"
     "deaktivieren und noch einmal versuchen !!";
 
-// Chips whose programming voltage is above this (in 100 mV steps) get a
-// fixed programming time per page instead of DATA polling.
-inline constexpr uint8_t kPollingVppLimit = 120;
-
 // Attempts of one page before the user is asked whether to go on trying.
 inline constexpr int kPageAttempts = 3;
 
 // Writes the BlockFill bytes of BlockBuffer into the powered chip from
-// ChipAddress on, page by page (device.Pagesize bytes, which the caller sets
-// to 1 when page writing is off), and waits for each page to be taken
+// ChipAddress on, page by page (pageSize bytes, at least 1), and waits for each page to be taken
 // before the next. ChipAddress is left after the last byte written, so
 // that the next block continues there. ProgressStep once per page.
 //
@@ -37,7 +32,7 @@ inline constexpr int kPageAttempts = 3;
 // time-limit question, or "Abbrechen"); kTimeOut when the link failed: the
 // run stops at once (answers are stale), without a further notice.
 // Chip enable is inactive and the supply still on when it returns.
-StatusCode ProgramBlock(Session& session);
+StatusCode ProgramBlock(Session& session, uint32_t pageSize);
 
 // The three commands that make the next page write a protected one:
 // 0xAA at A, 0x55 at B, 0xA0 at A, with the chip's own unlock addresses.

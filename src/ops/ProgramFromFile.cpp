@@ -11,8 +11,9 @@
 #include "files/HexReader.h"
 #include "files/SourceSize.h"
 #include "link/LinkCommandScope.h"
-#include "link/ProgrammerCommands.h"
+#include "link/ChipActions.h"
 #include "ops/EraseAndProtection.h"
+#include "ops/HeaderBox.h"
 #include "ops/ProgramBlock.h"
 #include "session/Notices.h"
 #include "session/Progress.h"
@@ -22,27 +23,25 @@ namespace zevode {
 
 namespace {
 
-// The header box's name of the format, by the stored DataFormat.
-const char* ProgramLabel(int dataFormat) {
-  const HexFormatInfo* info = FindHexFormat(dataFormat);
-  return info == nullptr ? "" : info->Label.Program;
+// The format is named by the stored DataFormat.
+std::string HeaderText(const Session& session) {
+  const FileState& files = session.files;
+  return HeaderBoxText(session.device.ChipName,
+                       std::string("EEPROM programmieren ") +
+                           FormatLabel(FindHexFormat(session.settings.DataFormat), HeaderOperation::kProgram),
+                       ByteCountLine(static_cast<uint32_t>(files.ByteCount)) + HighestAddressLine(files.HighestAddress));
 }
 
-std::string HeaderText(const Session& session) {
-  const auto count = static_cast<unsigned long>(session.files.ByteCount);
-  const auto highest = static_cast<unsigned long>(session.files.HighestAddress);
-  return "*** " + session.device.ChipName + " ***\n\n" + "*** EEPROM programmieren " +
-         ProgramLabel(session.settings.DataFormat) + " ***\n\n" +
-         Formatted("Anzahl Bytes: %lu (0x%lX)\n\n", count, count) +
-         Formatted("Höchste Adresse: %lu (0x%lX)\n\n", highest, highest) +
-         "EEPROM in Sockel 1 einsetzen !!\nBündig am unteren Ende, Nase zeigt zum Hebel";
+// The unit of a page write: the chip's page, or one byte when "PageWrite" is off.
+uint32_t PageSizeOfRun(const Session& session) {
+  return session.settings.PageWrite == 0 ? 1 : session.device.Pagesize;
 }
 
 // Progress is counted per page when pages are written, else per byte.
-void StartProgress(Session& session) {
+void StartProgress(Session& session, uint32_t pageSize) {
   const uint32_t units = session.files.HighestAddress + 1;
   SetProgressRange(session, units);
-  if (session.device.Pagesize > 1) SetProgressRange(session, units / session.device.Pagesize);
+  if (pageSize > 1) SetProgressRange(session, units / pageSize);
 }
 
 uint32_t BlocksToProgram(uint32_t highestAddress) {
@@ -59,7 +58,7 @@ uint32_t ImageEnd(const Session& session) {
 
 // Block after block until the planned ones are done, a block came back
 // short (the end of the source) or one failed.
-StatusCode ProgramBlocks(Session& session) {
+StatusCode ProgramBlocks(Session& session, uint32_t pageSize) {
   uint32_t blocks = BlocksToProgram(session.files.HighestAddress);
   const uint32_t end = ImageEnd(session);
   StatusCode result = kOk;
@@ -67,7 +66,7 @@ StatusCode ProgramBlocks(Session& session) {
     result = ReadBlock(session, FileState::kBlockSize);
     if (result == kOk) {
       ClipBlockToSpan(session.files, end);
-      result = ProgramBlock(session);
+      result = ProgramBlock(session, pageSize);
     }
     if (result == kOk) {
       --blocks;
@@ -112,18 +111,14 @@ StatusCode ProgramFromFile(Session& session) {
   const StatusCode opened = hex ? OpenHexSource(session, format) : OpenBinarySource(session);
   if (opened != kOk) return opened;
 
-  DeviceRecord& device = session.device;
-  const uint32_t pagesize = device.Pagesize;
-  if (session.settings.PageWrite == 0) device.Pagesize = 1;
-  const StatusCode result = ProgramImage(session, 0);
+  const StatusCode result = ProgramImage(session);
   session.files.InputFile.reset();
   PowerDown(session);
-  device.Pagesize = pagesize;
 
   return hex ? ReleaseChipBuffer(session, result) : result;
 }
 
-StatusCode ProgramImage(Session& session, uint32_t start) {
+StatusCode ProgramImage(Session& session) {
   EnterIdle(session);
   // A programmer that did not answer while going idle has been reported; the
   // header would only ask for a chip that cannot be programmed.
@@ -137,10 +132,11 @@ StatusCode ProgramImage(Session& session, uint32_t start) {
   SetStatus(session, kProgrammingStatus);
   PowerUp(session);
   if (WriteProtectionPlan(session.device, session.settings).DisableBeforeFirstBlock) ProtectionDisable(session);
-  StartProgress(session);
-  session.files.ChipAddress = start;
+  const uint32_t pageSize = PageSizeOfRun(session);
+  StartProgress(session, pageSize);
+  session.files.ChipAddress = 0;
 
-  const StatusCode result = session.link.LinkFailed ? kTimeOut : ProgramBlocks(session);
+  const StatusCode result = session.link.LinkFailed ? kTimeOut : ProgramBlocks(session, pageSize);
   PowerDown(session);
   SetProgressPosition(session, 0);
   return session.link.LinkFailed ? kTimeOut : result;

@@ -29,10 +29,10 @@ inline constexpr const char* kProgrammingStatus = "Programmierung läuft";
 StatusCode ProgramFromFile(Session& session);
 
 // Programs InputFile, open for binary reading at its start, from chip
-// address start up to HighestAddress (whole blocks of the source): idle,
+// address 0 up to HighestAddress (whole blocks of the source): idle,
 // the header box, the erase when Erase is on, supply on, protection off
 // when the rule says so, the blocks, power down. kTimeOut whenever the link
 // failed on the way, so that nothing built on stale answers follows.
-StatusCode ProgramImage(Session& session, uint32_t start);
+StatusCode ProgramImage(Session& session);
 
 }  // namespace zevode

@@ -1,7 +1,7 @@
 #include "ops/ReadChipToFile.h"
 
 #include "link/LinkCommandScope.h"
-#include "link/ProgrammerCommands.h"
+#include "link/ChipActions.h"
 #include "ops/SaveBinaryFile.h"
 #include "ops/SaveHexFile.h"
 #include "session/Notices.h"

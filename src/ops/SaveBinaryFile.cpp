@@ -6,8 +6,7 @@
 
 #include "files/FileErrors.h"
 #include "files/SavedFile.h"
-#include "link/Exchange.h"
-#include "link/ProgrammerCommands.h"
+#include "link/ChipActions.h"
 #include "ops/ChipReadout.h"
 #include "session/Notices.h"
 #include "session/Progress.h"
@@ -54,7 +53,7 @@ StatusCode SaveBinaryData(Session& session, const std::string& path) {
     ShowFileError(session, path, file.Error());
     return kWriteFailed;
   }
-  InvalidateAddressCache(session);
+  RestartAddressing(session);
   while (files.ChipAddress < *end) {
     const uint32_t count = ReadChipBlock(session, *end);
     if (session.CancelRequested != 0 || session.link.LinkFailed) break;  // the block being read is dropped
@@ -92,13 +91,12 @@ std::optional<uint32_t> FindEndOfData(Session& session) {
   SetStatus(session, kSearchEndStatus);
   uint32_t address = session.device.MemorySize;
   files.ChipAddress = address;
-  InvalidateAddressCache(session);
+  RestartAddressing(session);
   uint8_t value = kErased;
   while (address > 0 && !session.link.LinkFailed) {
-    files.ChipAddress = --address;
-    SetChipAddress(session);
+    --address;
     ProgressStepBackwards(session);
-    value = ReadDataByte(session);
+    value = ReadByteAt(session, address);
     if (value != kErased || session.CancelRequested != 0 || session.link.LinkFailed) break;
   }
   if (session.CancelRequested != 0 || session.link.LinkFailed) return std::nullopt;

@@ -9,7 +9,7 @@
 #include "files/HexWriter.h"
 #include "files/LineSink.h"
 #include "files/SavedFile.h"
-#include "link/ProgrammerCommands.h"
+#include "link/ChipActions.h"
 #include "ops/ChipReadout.h"
 #include "session/Notices.h"
 #include "session/Progress.h"
@@ -86,7 +86,7 @@ StatusCode SaveHexFile(Session& session, const std::string& path, HexFormat form
   files.ChipAddress = 0;
   StartReading(session);
   files.LineNumber = 0;
-  InvalidateAddressCache(session);
+  RestartAddressing(session);
   const bool written = WriteRecordsWhileReading(session, path, format, file.Stream());
   EndReading(session);
 

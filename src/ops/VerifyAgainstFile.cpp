@@ -11,9 +11,9 @@
 #include "files/HexFormat.h"
 #include "files/HexReader.h"
 #include "files/SourceSize.h"
-#include "link/Exchange.h"
+#include "link/ChipActions.h"
 #include "link/LinkCommandScope.h"
-#include "link/ProgrammerCommands.h"
+#include "ops/HeaderBox.h"
 #include "session/Notices.h"
 #include "session/Progress.h"
 #include "session/Session.h"
@@ -22,23 +22,11 @@ namespace zevode {
 
 namespace {
 
-// The data register is set to all ones before reading, so that only the
-// chip drives the data lines.
-constexpr uint8_t kReleasedDataLines = 0xFF;
-
-const char* LabelOf(HexFormat format) {
-  const HexFormatInfo* info = FindHexFormat(format);
-  return info == nullptr ? "" : info->Label.Verify;
-}
-
 std::string HeaderText(const Session& session, HexFormat format) {
   const FileState& files = session.files;
-  const auto count = static_cast<unsigned long>(files.ByteCount);
-  const auto highest = static_cast<unsigned long>(files.HighestAddress);
-  return "*** " + session.device.ChipName + " ***\n\n" + "*** EEPROM prüfen " + LabelOf(format) + " ***\n\n" +
-         Formatted("Anzahl Bytes: %lu (0x%lX)\n\n", count, count) +
-         Formatted("Höchste Adresse: %lu (0x%lX)\n\n", highest, highest) +
-         "EEPROM in Sockel 1 einsetzen !!\nBündig am unteren Ende, Nase zeigt zum Hebel";
+  return HeaderBoxText(session.device.ChipName,
+                       std::string("EEPROM prüfen ") + FormatLabel(FindHexFormat(format), HeaderOperation::kVerify),
+                       ByteCountLine(static_cast<uint32_t>(files.ByteCount)) + HighestAddressLine(files.HighestAddress));
 }
 
 std::string DifferenceText(const FileState& files, uint8_t expected, uint8_t read) {
@@ -71,7 +59,7 @@ StatusCode StopComparing(Session& session, StatusCode result) {
   return session.link.LinkFailed ? kTimeOut : result;
 }
 
-StatusCode VerifyBinary(Session& session, uint32_t start, bool showHeader) {
+StatusCode VerifyBinary(Session& session, bool showHeader) {
   FileState& files = session.files;
   SetProgressRange(session, files.ByteCount);
   if (const std::optional<StatusCode> early = StartComparing(session, HexFormat::Binary, showHeader)) return *early;
@@ -79,10 +67,10 @@ StatusCode VerifyBinary(Session& session, uint32_t start, bool showHeader) {
   // A binary file has no lines: the box shows 0 there, never the number that
   // an earlier HEX run left. The address is also the byte's offset in the file.
   files.LineNumber = 0;
-  files.ChipAddress = start;
+  files.ChipAddress = 0;
   constexpr uint32_t kBlock = FileState::kBlockSize;
   int64_t blocks = files.ByteCount / kBlock + (files.ByteCount % kBlock != 0 ? 1 : 0);
-  const uint32_t end = start + files.ByteCount;
+  const uint32_t end = files.ByteCount;
   StatusCode result = kOk;
   do {
     result = ReadBlock(session, kBlock);
@@ -142,14 +130,13 @@ StatusCode CompareBlock(Session& session, uint32_t start, uint32_t count) {
   FileState& files = session.files;
   files.ChipAddress = start;
   StartReading(session);
-  ExchangeByte(session, kCodeData, kReleasedDataLines);
-  InvalidateAddressCache(session);
+  ReleaseDataLines(session);
+  RestartAddressing(session);
 
   std::optional<Answer> answer;
   for (uint32_t i = 0; i < count; ++i) {
     if (session.link.LinkFailed) break;
-    SetChipAddress(session);
-    const uint8_t read = ReadDataByte(session);
+    const uint8_t read = ReadByteAt(session, files.ChipAddress);
     if (session.link.LinkFailed) break;  // the value is what an earlier answer left
     if (read != files.BlockBuffer[i]) {
       answer = MessageBoxBeep(session, DifferenceText(files, files.BlockBuffer[i], read), Buttons::kRetryCancel);
@@ -187,7 +174,7 @@ StatusCode VerifyAgainstFile(Session& session, bool showHeader) {
 
   StatusCode result = kFileError;
   if (format == HexFormat::Binary) {
-    if (MeasureBinaryFile(session) == kOk) result = VerifyBinary(session, 0, showHeader);
+    if (MeasureBinaryFile(session) == kOk) result = VerifyBinary(session, showHeader);
   } else if (CheckHexSize(session) == kOk) {
     result = VerifyHex(session, format, showHeader);
   }

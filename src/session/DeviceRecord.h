@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "session/ChipMethod.h"
+
 namespace zevode {
 
 // The current chip's parameters, filled by every successful parse of a
@@ -22,6 +24,7 @@ struct DeviceRecord {
   uint32_t Pagesize = 0;       // bytes
   int ProtEn = 0;              // how write protection is switched on; 0 = none
   int ProtDis = 0;             // how write protection is switched off; 0 = none
+  ChipMethod Method = ChipMethod::kEeprom;  // from ChipName and VppCode
 };
 
 }  // namespace zevode

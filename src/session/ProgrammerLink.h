@@ -7,14 +7,10 @@
 
 namespace zevode {
 
-class ProgrammerBox;
-
 // The process-wide link state: the port behind the link, the control-register
 // shadow, the last status and the programmer register shadows.
 struct ProgrammerLink {
   std::unique_ptr<PortIo> Port;  // none until port access was obtained
-  // The simulated box when it is what Port holds (owned by Port), else none.
-  ProgrammerBox* SimulatedBox = nullptr;
 
   uint8_t ControlShadow = 0;  // value last written to the control port
   uint8_t LastStatus = 0;     // status at the end of the last successful exchange

@@ -13,6 +13,7 @@
 #include "link/ProgrammerCommands.h"
 #include "sim/ModelChip.h"
 #include "support/ShippedData.h"
+#include "support/PoweredDown.h"
 
 namespace zevode {
 
@@ -25,12 +26,6 @@ namespace {
 // A telltale pattern that differs within every 256-byte page and between pages.
 uint8_t Pattern(uint32_t address) {
   return static_cast<uint8_t>((address * 7) ^ (address >> 8) ^ (address >> 16) ^ 0x5A);
-}
-
-void ExpectPoweredDown(const ProgrammerBox& box) {
-  for (const uint8_t code : {0, 2, 4, 6, 8, 10}) EXPECT_EQ(box.Register(code), 0) << "register " << int{code};
-  EXPECT_EQ(box.VccLevel(), 0);
-  EXPECT_EQ(box.VppLevel(), 0);
 }
 
 class ShippedChipsTest : public LinkFixture {};
@@ -96,7 +91,7 @@ class BlankCheckCommandTest : public ::testing::Test {
     dialog.OnInitDialog();
     ui.calls.clear();
   }
-  ProgrammerBox& Box() { return *session.link.SimulatedBox; }
+  ProgrammerBox& Box() { return *session.backend.SimulatedBox; }
   ModelChip& Chip() { return static_cast<ModelChip&>(*Box().Chip()); }
 
   TempDir dir;

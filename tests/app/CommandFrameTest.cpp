@@ -70,7 +70,7 @@ class CommandFrameTest : public ::testing::Test {
   }
 
   // An operation that notes where in the frame it ran and what it found.
-  Operation Recording() {
+  ChipOperation Recording() {
     return [this](Session& s) {
       ui.calls.push_back("Operation");
       ranWhileBusy = IsBusy(s);
@@ -78,6 +78,7 @@ class CommandFrameTest : public ::testing::Test {
       commandRunning = s.link.CommandRunning;
       niceDuring = ::getpriority(PRIO_PROCESS, 0);
       s.CancelRequested = 1;  // as after a click on "Abbrechen"
+      return kOk;
     };
   }
 

@@ -32,7 +32,7 @@ class ProgramCommandTest : public ::testing::Test {
     dialog.OnInitDialog();
     ui.calls.clear();
   }
-  ProgrammerBox& Box() { return *session.link.SimulatedBox; }
+  ProgrammerBox& Box() { return *session.backend.SimulatedBox; }
   ModelChip& Chip() { return static_cast<ModelChip&>(*Box().Chip()); }
 
   static std::string Data() {

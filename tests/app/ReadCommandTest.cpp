@@ -101,7 +101,7 @@ class ReadCommandTest : public ::testing::Test {
 
   std::string Roms(const std::string& name) const { return dir.File("roms/" + name); }
   std::string ReadRom(const std::string& name) const { return dir.Read("roms/" + name); }
-  ProgrammerBox& Box() { return *session.link.SimulatedBox; }
+  ProgrammerBox& Box() { return *session.backend.SimulatedBox; }
 
   TempDir dir;
   ScriptedUi ui;

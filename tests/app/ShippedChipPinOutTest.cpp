@@ -250,6 +250,7 @@ TEST_F(ShippedChipPinOutTest, A27C256StyleChipReachesOnlyItsUpperHalf) {
   device.Package = 28;
   device.VppMillivolts = 14000;
   device.VppCode = 140;
+  device.Method = ChipMethod::kHighVoltage;
   device.VccMillivolts = 5000;
   device.VccCode = 100;
   device.Programtime = 100;

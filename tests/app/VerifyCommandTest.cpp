@@ -41,7 +41,7 @@ class VerifyCommandTest : public ::testing::Test {
     session.settings.LastFileName = "rom.bin";
   }
 
-  ProgrammerBox& Box() { return *session.link.SimulatedBox; }
+  ProgrammerBox& Box() { return *session.backend.SimulatedBox; }
 
   TempDir dir;
   ScriptedUi ui;

@@ -47,9 +47,9 @@ class PortAccessTest : public ::testing::Test {
   void Start(const std::string& ini) {
     dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n" + ini);
     LoadSettings(session);
-    ObtainPortAccess(session);
+    ObtainPortAccess(session, session.backend);
   }
-  ProgrammerBox* Box() { return session.link.Port != nullptr ? session.link.SimulatedBox : nullptr; }
+  ProgrammerBox* Box() { return session.link.Port != nullptr ? session.backend.SimulatedBox : nullptr; }
 
   TempDir dir;
   ScriptedUi ui;
@@ -90,7 +90,7 @@ TEST_F(PortAccessTest, ForcedSimulatorStandsBehindThePortWhateverTheIniFileSays)
     ui.calls.clear();
     Start(ini);
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(session.link.SimulatedBox, Box());
+    EXPECT_EQ(session.backend.SimulatedBox, Box());
     EXPECT_FALSE(session.DemoMode);
     EXPECT_TRUE(ui.calls.empty());
   }

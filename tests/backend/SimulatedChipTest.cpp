@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/PortAccess.h"
 #include "base/StatusCode.h"
 #include "devices/DeviceLibrary.h"
 #include "support/ChildProcess.h"
@@ -33,6 +34,7 @@ DeviceRecord Device(const char* name, int package, uint32_t size, uint32_t page,
   device.VccMillivolts = 5000;
   device.VppCode = vppCode;
   device.VppMillivolts = vppCode * 100u;
+  device.Method = ChipMethodOf(name, vppCode);
   device.Programtime = 10000;
   device.Erasetime = erase;
   return device;
@@ -45,15 +47,16 @@ class SimulatedChipTest : public ::testing::Test {
     config.Chip = chip;
     config.Image = image;
     auto box = std::make_unique<ProgrammerBox>(config);
-    session.link.SimulatedBox = box.get();
+    backend.SimulatedBox = box.get();
     session.link.Port = std::move(box);
     session.settings.IniPath = dir.File("KORVEX.INI");
   }
-  ModelChip* Socket() { return dynamic_cast<ModelChip*>(session.link.SimulatedBox->Chip()); }
+  ModelChip* Socket() { return dynamic_cast<ModelChip*>(backend.SimulatedBox->Chip()); }
 
   TempDir dir;
   ScriptedUi ui;
   Session session{ui, dir.MakeEnvironment()};
+  PortBackend backend;
 };
 
 // Valid library lines with sizes beyond what the socket can address: the
@@ -80,7 +83,7 @@ TEST_F(SimulatedChipTest, ASimulatedChipIsSizedByWhatTheSocketAddresses) {
     // An endless loop or a runaway allocation kills the child, not the test.
     const int result = RunInChild(WithinMemoryAndTime(1L << 30, 10), [&] {
       if (LoadSelectedDevice(session) != kOk) return 2;
-      PrepareSimulatedChip(session);
+      PrepareSimulatedChip(session, backend.SimulatedBox);
       const ModelChip* chip = Socket();
       if (chip == nullptr) return 3;
       if (chip->Model().Size == c.size && chip->Model().PageSize == c.page) return 0;
@@ -95,45 +98,45 @@ TEST_F(SimulatedChipTest, ASimulatedChipIsSizedByWhatTheSocketAddresses) {
 TEST_F(SimulatedChipTest, AutoKeepsAChipBuiltFromAnEqualRecordAndReplacesAnyOther) {
   UseBox("auto");
   session.device = Device("AT28C256", 28, 32768, 64, 3);
-  PrepareSimulatedChip(session);
+  PrepareSimulatedChip(session, backend.SimulatedBox);
   ModelChip* first = Socket();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Model().Size, 32768u);
   first->SetProtected(true);
 
-  PrepareSimulatedChip(session);  // the same record again: the chip stays as it is
+  PrepareSimulatedChip(session, backend.SimulatedBox);  // the same record again: the chip stays as it is
   EXPECT_EQ(Socket(), first);
   EXPECT_TRUE(Socket()->Protected());
 
   session.device = Device("AT28C010", 32, 131072, 128, 3);
-  PrepareSimulatedChip(session);
+  PrepareSimulatedChip(session, backend.SimulatedBox);
   ASSERT_NE(Socket(), nullptr);
   EXPECT_NE(Socket(), first);
   EXPECT_EQ(Socket()->Model().Package, 32);
 
   session.device.Programtime = 5000;  // one value differs: another chip
   ModelChip* second = Socket();
-  PrepareSimulatedChip(session);
+  PrepareSimulatedChip(session, backend.SimulatedBox);
   EXPECT_NE(Socket(), second);
 
   session.device.Package = 40;  // no package the socket takes: it stays empty
-  PrepareSimulatedChip(session);
-  EXPECT_EQ(session.link.SimulatedBox->Chip(), nullptr);
+  PrepareSimulatedChip(session, backend.SimulatedBox);
+  EXPECT_EQ(backend.SimulatedBox->Chip(), nullptr);
 }
 
 TEST_F(SimulatedChipTest, ANamedModelIsInsertedOnceWhateverTheSelection) {
   UseBox("W29C020-90");
   session.device = Device("AT28C16", 24, 2048, 1, 0);
-  PrepareSimulatedChip(session);
+  PrepareSimulatedChip(session, backend.SimulatedBox);
   ModelChip* chip = Socket();
   ASSERT_NE(chip, nullptr);
   EXPECT_EQ(chip->Model(), *FindChipModel("W29C020"));
   session.device = Device("AT28C256", 28, 32768, 64, 3);
-  PrepareSimulatedChip(session);
+  PrepareSimulatedChip(session, backend.SimulatedBox);
   EXPECT_EQ(Socket(), chip);
 
   UseBox("NoSuchChip");  // unknown: built from the record, as with auto
-  PrepareSimulatedChip(session);
+  PrepareSimulatedChip(session, backend.SimulatedBox);
   ASSERT_NE(Socket(), nullptr);
   EXPECT_EQ(Socket()->Model().Name, "AT28C256");
 }
@@ -142,11 +145,11 @@ TEST_F(SimulatedChipTest, ARelativeImageLivesBesideTheSettingsFile) {
   dir.Write("sim-chip.bin", std::string(4, '\x42'));
   UseBox("auto");
   session.device = Device("AT28C16", 24, 2048, 1, 0);
-  PrepareSimulatedChip(session);
+  PrepareSimulatedChip(session, backend.SimulatedBox);
   ASSERT_NE(Socket(), nullptr);
   EXPECT_EQ(Socket()->Contents()[3], 0x42);
   EXPECT_EQ(Socket()->Contents()[4], 0xFF);
-  SocketDriver drive(*session.link.SimulatedBox, 24, 2048);
+  SocketDriver drive(*backend.SimulatedBox, 24, 2048);
   drive.PowerUp();
   drive.CommandWrite(0x7FF, 0x00);
   drive.Wait(10100);
@@ -215,11 +218,11 @@ TEST_F(SimulatedChipTest, AutoHighVoltageChipFollowsTheProgrammersSequences) {
   UseBox("auto");
   session.device = Device("W27C010", 32, 131072, 1, 0, 140, 100000);
   session.device.Programtime = 100;
-  PrepareSimulatedChip(session);
+  PrepareSimulatedChip(session, backend.SimulatedBox);
   ModelChip* chip = Socket();
   ASSERT_NE(chip, nullptr);
   chip->SetContents(std::vector<uint8_t>(131072, 0xCC));
-  SocketDriver drive(*session.link.SimulatedBox, 32, 131072);
+  SocketDriver drive(*backend.SimulatedBox, 32, 131072);
   drive.PowerUpWithVpp(140);
   drive.ChipEnable(true);
   drive.WriteEnable(true);

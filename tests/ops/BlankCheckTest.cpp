@@ -8,6 +8,7 @@
 #include "support/ExpectedTraces.h"
 #include "support/LinkFixture.h"
 #include "support/RamChip.h"
+#include "support/PoweredDown.h"
 #include "link/LinkCommandScope.h"
 
 namespace zevode {
@@ -26,12 +27,6 @@ std::string Difference(const std::string& address, const std::string& value) {
 }
 
 const std::string kHeader64 = Header("TEST64", "64 (0x40)");
-
-void ExpectPoweredDown(const ProgrammerBox& box) {
-  for (const uint8_t code : {0, 2, 4, 6, 8, 10}) EXPECT_EQ(box.Register(code), 0) << "register " << int{code};
-  EXPECT_EQ(box.VccLevel(), 0);
-  EXPECT_EQ(box.VppLevel(), 0);
-}
 
 class BlankCheckTest : public LinkFixture {
  protected:
@@ -194,7 +189,7 @@ TEST_F(BlankCheckTest, BoxUnpluggedMidRunEndsWithOneTimeOutNoticeAndAttemptsTheP
   auto recorder = std::make_unique<ExchangeRecorder>(std::move(box), 0x378);
   ExchangeRecorder& attempts = *recorder;
   session.link.Port = std::move(recorder);
-  session.link.SimulatedBox = &dying;
+  session.backend.SimulatedBox = &dying;
   ui.calls.clear();
   pumps = 0;
   ui.onPump = [this] { ++pumps; };

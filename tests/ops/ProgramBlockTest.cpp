@@ -71,7 +71,7 @@ class ProgramBlockTest : public LinkFixture {
     std::copy(data.begin(), data.end(), session.files.BlockBuffer.begin());
     session.files.BlockFill = static_cast<uint32_t>(data.size());
     session.files.ChipAddress = 0;
-    return ProgramBlock(session);
+    return ProgramBlock(session, session.device.Pagesize);
   }
 
   ProgrammerBox& box;
@@ -126,6 +126,7 @@ TEST_F(ProgramBlockTest, ExactExchangesOfPagesPollingFixedTimeAndProtection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     session.device.VppCode = c.vppCode;
+    session.device.Method = ChipMethodOf(session.device.ChipName, c.vppCode);
     session.device.ProtEn = c.protEn;
     session.device.ProtDis = c.protDis;
     session.settings.WriteProtection = c.writeProtection;
@@ -188,7 +189,7 @@ TEST_F(ProgramBlockTest, PartialPagesWrite0xFFAndStopAtTheBufferAndTheChipEnd) {
     std::fill_n(session.files.BlockBuffer.begin(), c.blockFill, 0x5A);
     session.files.BlockFill = c.blockFill;
     session.files.ChipAddress = c.startAddress;
-    EXPECT_EQ(ProgramBlock(session), kOk);
+    EXPECT_EQ(ProgramBlock(session, session.device.Pagesize), kOk);
     EXPECT_EQ(session.files.ChipAddress, c.endAddress);
     size_t data = 0;
     size_t erased = 0;
@@ -271,6 +272,7 @@ TEST_F(EraseChipTest, ExactExchangesOfBothErasesAndOfNone) {
     SCOPED_TRACE(c.name);
     session.device.MemorySize = c.memorySize;
     session.device.VppCode = c.vppCode;
+    session.device.Method = ChipMethodOf(session.device.ChipName, c.vppCode);
     session.device.EraseLoops = c.eraseLoops;
     session.device.ProtEn = c.protEn;
     Erase();

@@ -19,6 +19,7 @@
 #include "support/ExchangeRecorder.h"
 #include "support/ExpectedTraces.h"
 #include "support/LinkFixture.h"
+#include "support/PoweredDown.h"
 
 namespace zevode {
 
@@ -67,12 +68,6 @@ std::string IntelRecord(uint16_t address, const uint8_t* data, size_t count) {
   return line + Formatted("%02X\r\n", (0x100 - (sum & 0xFF)) & 0xFF);
 }
 
-void ExpectPoweredDown(const ProgrammerBox& box) {
-  for (const uint8_t code : {0, 2, 4, 6, 8, 10}) EXPECT_EQ(box.Register(code), 0) << "register " << int{code};
-  EXPECT_EQ(box.VccLevel(), 0);
-  EXPECT_EQ(box.VppLevel(), 0);
-}
-
 class ProgramFromFileTest : public LinkFixture {
  protected:
   ProgramFromFileTest() : box(PlugBox()) {
@@ -100,6 +95,7 @@ class ProgramFromFileTest : public LinkFixture {
     device.VccCode = 100;
     device.VppMillivolts = vppMillivolts;
     device.VppCode = static_cast<uint8_t>(vppMillivolts / 100);
+    device.Method = ChipMethodOf(name, device.VppCode);
     device.Programtime = programtime;
     device.ProgramLoops = programtime <= 1 ? programtime : TimerTicks(programtime, 85);
     device.Erasetime = erasetime;
@@ -606,7 +602,7 @@ TEST_F(ProgramFromFileTest, BoxUnpluggedMidRun) {
   auto recorder = std::make_unique<ExchangeRecorder>(std::move(dyingBox), 0x378);
   ExchangeRecorder& attempts = *recorder;
   session.link.Port = std::move(recorder);
-  session.link.SimulatedBox = &dying;
+  session.backend.SimulatedBox = &dying;
   ui.onPump = [this] { ++pumps; };
 
   EXPECT_EQ(Run(), kTimeOut);
@@ -724,7 +720,7 @@ TEST_F(ProgramFromFileTest, ABoxThatNeverAnswersGetsOneNoticeAndNoHeader) {
   auto recorder = std::make_unique<ExchangeRecorder>(std::make_unique<ProgrammerBox>(config), 0x378);
   ExchangeRecorder& attempts = *recorder;
   session.link.Port = std::move(recorder);
-  session.link.SimulatedBox = nullptr;
+  session.backend.SimulatedBox = nullptr;
 
   EXPECT_EQ(Run(), kTimeOut);
 

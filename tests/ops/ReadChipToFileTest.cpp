@@ -13,6 +13,7 @@
 #include "files/HexReader.h"
 #include "files/SourceSize.h"
 #include "ops/ChipReadout.h"
+#include "ops/HeaderBox.h"
 #include "ops/SaveBinaryFile.h"
 #include "ops/SaveHexFile.h"
 #include "sim/ModelChip.h"
@@ -20,6 +21,7 @@
 #include "support/ExpectedTraces.h"
 #include "support/LinkFixture.h"
 #include "support/RamChip.h"
+#include "support/PoweredDown.h"
 
 namespace zevode {
 
@@ -111,12 +113,6 @@ std::string IntelRecords(const std::string& image, uint32_t from, uint32_t count
 const std::string kIntelEnd = ":00000001FF\r\n";
 const std::string kMotorolaHeader = "S00E000051554153544F5220372E310C\r\n";
 
-void ExpectPoweredDown(const ProgrammerBox& box) {
-  for (const uint8_t code : {0, 2, 4, 6, 8, 10}) EXPECT_EQ(box.Register(code), 0) << "register " << int{code};
-  EXPECT_EQ(box.VccLevel(), 0);
-  EXPECT_EQ(box.VppLevel(), 0);
-}
-
 class ReadChipToFileTest : public LinkFixture {
  protected:
   ReadChipToFileTest() {
@@ -144,7 +140,7 @@ class ReadChipToFileTest : public LinkFixture {
     return inserted;
   }
 
-  ProgrammerBox& Box() { return *session.link.SimulatedBox; }
+  ProgrammerBox& Box() { return *session.backend.SimulatedBox; }
 
   StatusCode Read(HexFormat format, const std::string& name) {
     ui.calls.clear();
@@ -351,7 +347,7 @@ TEST_F(ReadChipToFileTest, HexFilesByteForByte) {
     session.settings.HexLineLen = c.lineLength;
     EXPECT_EQ(Read(c.format, "dump.hex"), kOk);
     EXPECT_EQ(ui.Notices(),
-              (Lines{Header(ReadLabel(c.format), CountText(static_cast<uint32_t>(c.image.size()))), kRead}));
+              (Lines{Header(FormatLabel(FindHexFormat(c.format), HeaderOperation::kRead), CountText(static_cast<uint32_t>(c.image.size()))), kRead}));
     ASSERT_TRUE(dir.Exists("dump.hex"));
     EXPECT_TRUE(dir.Read("dump.hex") == c.expected) << dir.Read("dump.hex").substr(0, 400);
     EXPECT_EQ(ui.CallsStartingWith("SetStatusText"), Lines{"SetStatusText Speichere Bausteindaten"});
@@ -393,7 +389,7 @@ TEST_F(ReadChipToFileTest, CancelInTheHeaderBoxTouchesNothing) {
       ui.onMessageBox = [this](const std::string&) { Box().ClearTrace(); };
       EXPECT_EQ(Read(format, "dump.hex"), kOk);
       ui.onMessageBox = nullptr;
-      EXPECT_EQ(ui.calls, (Lines{"SetProgressRange 50", "MessageBox[OKCancel] " + Header(ReadLabel(format), "1024 (0x400)"),
+      EXPECT_EQ(ui.calls, (Lines{"SetProgressRange 50", "MessageBox[OKCancel] " + Header(FormatLabel(FindHexFormat(format), HeaderOperation::kRead), "1024 (0x400)"),
                                  "SetProgressPosition 0"}));
       EXPECT_EQ(dir.Exists("dump.hex"), existing);
       if (existing) {
@@ -445,7 +441,7 @@ TEST_F(ReadChipToFileTest, AbbrechenKeepsTheWholeBlocksWrittenOnlyWhenNoFileWasT
     ui.onMessageBox = nullptr;
     cancelAtPump = -1;
     session.CancelRequested = 0;
-    EXPECT_EQ(ui.Notices(), (Lines{Header(ReadLabel(c.format), "131072 (0x20000)"), kSaveCancelledNotice}));
+    EXPECT_EQ(ui.Notices(), (Lines{Header(FormatLabel(FindHexFormat(c.format), HeaderOperation::kRead), "131072 (0x20000)"), kSaveCancelledNotice}));
     EXPECT_EQ(pumps, 26);
     EXPECT_TRUE(dir.Read("dump.bin") == c.file) << dir.Read("dump.bin").size() << " bytes";
   }
@@ -493,7 +489,7 @@ TEST_F(ReadChipToFileTest, AFullDiskIsNeverASuccess) {
     ui.calls.clear();
     pumps = 0;
     EXPECT_EQ(ReadChipToFile(session, "/dev/full", c.format), kWriteFailed);
-    Lines expected{Header(ReadLabel(c.format), CountText(static_cast<uint32_t>(c.image.size())))};
+    Lines expected{Header(FormatLabel(FindHexFormat(c.format), HeaderOperation::kRead), CountText(static_cast<uint32_t>(c.image.size())))};
     expected.insert(expected.end(), c.notices.begin(), c.notices.end());
     EXPECT_EQ(ui.Notices(), expected);
     ExpectPoweredDown(Box());
@@ -510,7 +506,7 @@ TEST_F(ReadChipToFileTest, AFileThatCannotBeCreatedIsReportedBeforeAnythingIsRea
     const std::string path = dir.File("missing/dump.hex");
     ui.calls.clear();
     EXPECT_EQ(ReadChipToFile(session, path, format), kWriteFailed);
-    EXPECT_EQ(ui.Notices(), (Lines{Header(ReadLabel(format), "1024 (0x400)"),
+    EXPECT_EQ(ui.Notices(), (Lines{Header(FormatLabel(FindHexFormat(format), HeaderOperation::kRead), "1024 (0x400)"),
                                    FileError(path, "Datei oder Verzeichnis existiert nicht")}));
     EXPECT_TRUE(ui.CallsStartingWith("PumpMessages").empty());
     ExpectPoweredDown(Box());
@@ -562,14 +558,14 @@ TEST_F(ReadChipToFileTest, BoxUnpluggedMidRunLeavesNoFile) {
     auto recorder = std::make_unique<ExchangeRecorder>(std::move(box), 0x378);
     ExchangeRecorder& attempts = *recorder;
     session.link.Port = std::move(recorder);
-    session.link.SimulatedBox = &dying;
+    session.backend.SimulatedBox = &dying;
     std::remove(dir.File("dump.hex").c_str());
     if (c.existing != nullptr) dir.Write("dump.hex", c.existing);
     ui.onPump = [this] { ++pumps; };
 
     EXPECT_EQ(Read(c.format, "dump.hex"), kWriteFailed);
 
-    EXPECT_EQ(ui.Notices(), (Lines{Header(ReadLabel(c.format), "131072 (0x20000)"), kTimeOutMessage}));
+    EXPECT_EQ(ui.Notices(), (Lines{Header(FormatLabel(FindHexFormat(c.format), HeaderOperation::kRead), "131072 (0x20000)"), kTimeOutMessage}));
     EXPECT_EQ(pumps, c.unplugAtStep);
     EXPECT_TRUE(dying.Unplugged());
     if (c.existing != nullptr) {

@@ -15,6 +15,7 @@
 #include "support/ExchangeRecorder.h"
 #include "support/ExpectedTraces.h"
 #include "support/LinkFixture.h"
+#include "support/PoweredDown.h"
 
 namespace zevode {
 
@@ -61,12 +62,6 @@ Bytes Patterned(uint32_t size) {
 
 std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-void ExpectPoweredDown(const ProgrammerBox& box) {
-  for (const uint8_t code : {0, 2, 4, 6, 8, 10}) EXPECT_EQ(box.Register(code), 0) << "register " << int{code};
-  EXPECT_EQ(box.VccLevel(), 0);
-  EXPECT_EQ(box.VppLevel(), 0);
-}
-
 // The low address bytes that the box was given, other than 0 (which the
 // power sequences send): the cells that were read.
 std::multiset<uint8_t> LowAddressesRead(const ProgrammerBox& box) {
@@ -109,7 +104,7 @@ class VerifyAgainstFileTest : public LinkFixture {
     session.settings.LastFileName = name;
   }
 
-  ProgrammerBox& Box() { return *session.link.SimulatedBox; }
+  ProgrammerBox& Box() { return *session.backend.SimulatedBox; }
 
   void Reset(std::deque<Answer> answers = {}) {
     ui.calls.clear();
@@ -537,7 +532,7 @@ TEST_F(VerifyAgainstFileTest, BoxUnpluggedMidRunEndsWithOneTimeOutNoticeAndOnePo
   auto recorder = std::make_unique<ExchangeRecorder>(std::move(box), 0x378);
   ExchangeRecorder& attempts = *recorder;
   session.link.Port = std::move(recorder);
-  session.link.SimulatedBox = &dying;
+  session.backend.SimulatedBox = &dying;
   Reset();
   ui.onPump = [this] { ++pumps; };
 

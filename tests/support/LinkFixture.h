@@ -33,7 +33,7 @@ class LinkFixture : public ::testing::Test {
   ProgrammerBox& PlugBox(BoxConfig config = {}) {
     auto box = std::make_unique<ProgrammerBox>(std::move(config));
     ProgrammerBox& plugged = *box;
-    session.link.SimulatedBox = box.get();
+    session.backend.SimulatedBox = box.get();
     session.link.Port = std::move(box);
     return plugged;
   }
