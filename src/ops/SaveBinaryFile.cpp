@@ -37,8 +37,9 @@ StatusCode BlockNotWritten(Session& session, const std::string& path, int error)
   return kWriteFailed;
 }
 
-// Everything between the power-up and the end of reading.
-StatusCode SaveBinaryData(Session& session, const std::string& path) {
+// Everything between the power-up and the end of reading; the file is
+// committed later, once the chip is off.
+StatusCode SaveBinaryData(Session& session, const std::string& path, SavedFile& file) {
   FileState& files = session.files;
   const uint32_t size = session.device.MemorySize;
   SetProgressRange(session, size);
@@ -48,7 +49,6 @@ StatusCode SaveBinaryData(Session& session, const std::string& path) {
   SetProgressRange(session, *end);
   SetStatus(session, kSaveStatus);
 
-  SavedFile file(path);
   if (!file.Open()) {
     ShowFileError(session, path, file.Error());
     return kWriteFailed;
@@ -68,22 +68,25 @@ StatusCode SaveBinaryData(Session& session, const std::string& path) {
     file.KeepPartial();
     return kWriteFailed;
   }
-  if (!file.Commit()) return BlockNotWritten(session, path, file.Error());
-  MessageBoxBeep(session, kChipReadNotice);
   return kOk;
 }
 
 }  // namespace
 
 StatusCode SaveBinaryFile(Session& session, const std::string& path) {
-  if (ShowReadHeader(session, HexFormat::Binary) == Answer::kCancel) return kOk;
   session.feedback.AllowCancel(true);
   session.feedback.RepaintNow();
   PowerUp(session);
   StartReading(session);
-  const StatusCode result = SaveBinaryData(session, path);
+  SavedFile file(path);
+  const StatusCode result = SaveBinaryData(session, path, file);
   EndReading(session);
-  return result;
+  PowerDown(session);
+  // Bytes are whole only when the link lived to the end.
+  if (result != kOk) return result;
+  if (session.link.LinkFailed) return kWriteFailed;
+  if (!file.Commit()) return BlockNotWritten(session, path, file.Error());
+  return kOk;
 }
 
 std::optional<uint32_t> FindEndOfData(Session& session) {

@@ -16,15 +16,15 @@ inline constexpr const char* kOnlyBlankCellsNotice =
     "geschrieben werden\nsoll, ** Leerzellen speichern ** aktivieren !";
 inline constexpr const char* kBlockNotWrittenNotice = "Datenblock konnte nicht geschrieben werden !";
 
-// Saves the chip as a raw image at path, after the header box: the whole
-// chip with FFSave on, otherwise up to its last byte that is not 0xFF.
-// Blocks of 65536 bytes are read and written in turn. kOk when saved or
-// refused in the header box (nothing read, nothing written); kWriteFailed
+// Saves the chip as a raw image at path, once the header box was answered
+// OK: the whole chip with FFSave on, otherwise up to its last byte that is
+// not 0xFF. Blocks of 65536 bytes are read and written in turn. kOk when
+// saved (the caller tells the user once the chip is off); kWriteFailed
 // when the chip is blank (FFSave off), "Abbrechen" was clicked, a write
 // failed or the link died. The file takes its name's place only when all of
 // it reached the disk; after "Abbrechen" a file that did not exist before
-// keeps the whole blocks read until then. Leaves the chip powered; the
-// caller powers down.
+// keeps the whole blocks read until then. Powers the chip down before it
+// returns; the file is committed only when the link lived through that.
 StatusCode SaveBinaryFile(Session& session, const std::string& path);
 
 // Searches from the top address down for the last byte that is not 0xFF and

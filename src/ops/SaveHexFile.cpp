@@ -68,12 +68,11 @@ bool WriteRecordsWhileReading(Session& session, const std::string& path, HexForm
 }  // namespace
 
 StatusCode SaveHexFile(Session& session, const std::string& path, HexFormat format) {
-  if (FamilyOf(format) == HexFamily::None) return kWriteFailed;
-  if (ShowReadHeader(session, format) == Answer::kCancel) return kOk;
   std::vector<char> streamBuffer(kStreamBuffer);  // outlives the stream
   SavedFile file(path);
-  if (!file.Open()) {
-    ShowFileError(session, path, file.Error());
+  if (FamilyOf(format) == HexFamily::None || !file.Open()) {
+    if (FamilyOf(format) != HexFamily::None) ShowFileError(session, path, file.Error());
+    PowerDown(session);
     return kWriteFailed;
   }
   // Refused, the stream keeps a buffer of its own, which works as well.
@@ -89,6 +88,7 @@ StatusCode SaveHexFile(Session& session, const std::string& path, HexFormat form
   RestartAddressing(session);
   const bool written = WriteRecordsWhileReading(session, path, format, file.Stream());
   EndReading(session);
+  PowerDown(session);
 
   // Records after a time-out would hold stale bytes: no file that looks like the chip.
   if (!written || session.link.LinkFailed) return kWriteFailed;
@@ -104,7 +104,6 @@ StatusCode SaveHexFile(Session& session, const std::string& path, HexFormat form
     ShowFileError(session, path, file.Error());
     return kWriteFailed;
   }
-  MessageBoxBeep(session, kChipReadNotice);
   return kOk;
 }
 

@@ -59,7 +59,8 @@ StatusCode StopComparing(Session& session, StatusCode result) {
   return session.link.LinkFailed ? kTimeOut : result;
 }
 
-StatusCode VerifyBinary(Session& session, bool showHeader) {
+// agreed: the whole file was compared and the chip holds it.
+StatusCode VerifyBinary(Session& session, bool showHeader, bool& agreed) {
   FileState& files = session.files;
   SetProgressRange(session, files.ByteCount);
   if (const std::optional<StatusCode> early = StartComparing(session, HexFormat::Binary, showHeader)) return *early;
@@ -85,11 +86,11 @@ StatusCode VerifyBinary(Session& session, bool showHeader) {
   } while (blocks > 0 && result == kOk);
 
   result = StopComparing(session, result);
-  if (result == kOk) MessageBoxBeep(session, kVerifyClean);
+  agreed = result == kOk;
   return result;
 }
 
-StatusCode VerifyHex(Session& session, HexFormat format, bool showHeader) {
+StatusCode VerifyHex(Session& session, HexFormat format, bool showHeader, bool& agreed) {
   FileState& files = session.files;
   SetProgressRange(session, files.ByteCount);
   if (const std::optional<StatusCode> early = StartComparing(session, format, showHeader)) return *early;
@@ -114,7 +115,7 @@ StatusCode VerifyHex(Session& session, HexFormat format, bool showHeader) {
   result = StopComparing(session, result);
   switch (result) {
     case kEndOfHexData:
-      MessageBoxBeep(session, kVerifyClean);
+      agreed = true;
       return kOk;
     case kFileError:
       MessageBoxBeep(session, beyondChip ? kTooMuchDataMessage : kHexReadFailedMessage);
@@ -173,16 +174,22 @@ StatusCode VerifyAgainstFile(Session& session, bool showHeader) {
   }
 
   StatusCode result = kFileError;
+  bool agreed = false;
   if (format == HexFormat::Binary) {
-    if (MeasureBinaryFile(session) == kOk) result = VerifyBinary(session, showHeader);
+    if (MeasureBinaryFile(session) == kOk) result = VerifyBinary(session, showHeader, agreed);
   } else if (CheckHexSize(session) == kOk) {
-    result = VerifyHex(session, format, showHeader);
+    result = VerifyHex(session, format, showHeader, agreed);
   }
   files.InputFile.reset();
   // Every way out leaves the programmer switched off. On a dead link the
   // attempt has been made; another would only wait out one time-out per exchange.
   if (!session.link.LinkFailed) PowerDown(session);
-  return result;
+  // The result only once the chip is off: a link that died in the
+  // power-down has been reported, and then nothing is success.
+  if (!agreed) return result;
+  if (session.link.LinkFailed) return kTimeOut;
+  MessageBoxBeep(session, kVerifyClean);
+  return kOk;
 }
 
 }  // namespace zevode

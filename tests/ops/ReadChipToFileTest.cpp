@@ -260,8 +260,8 @@ TEST_F(ReadChipToFileTest, ExchangesAndWindowCallsOfASmallBinarySave) {
                              "SetProgressPosition 2",
                              "PumpMessages",
                              "SetProgressPosition 3",
-                             "MessageBox[OK] " + kRead,
-                             "SetProgressPosition 0"}));
+                             "SetProgressPosition 0",
+                             "MessageBox[OK] " + kRead}));
 }
 
 TEST_F(ReadChipToFileTest, TheBackwardsBarStopsAtEmpty) {
@@ -652,4 +652,34 @@ TEST_F(ReadChipToFileTest, EveryFormatReadsBackIntoTheChipsBytes) {
 
 }  // namespace
 
+}  // namespace zevode
+
+namespace zevode {
+namespace {
+
+// A box that dies in the power-down that ends a read: the bytes came in
+// whole, but the run failed. No "EEPROM gelesen", and the file that was
+// there stays as it was, in every format.
+TEST_F(ReadChipToFileTest, ALinkLostInTheClosingPowerDownIsNoSuccessAndKeepsTheOldFile) {
+  const std::string image = Placed(k1K, {{3, 0x12}, {0x200, 0x34}});
+  for (const HexFormat format : {HexFormat::Binary, HexFormat::Intel8, HexFormat::MotorolaS1}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    Insert(image);
+    dir.Write("dump.out", "precious");
+    ASSERT_EQ(Read(format, "dump.out"), kOk);
+    const uint64_t total = Box().Exchanges();
+    dir.Write("dump.out", "precious");
+
+    // The same read on a box that stops answering three exchanges before its end.
+    Insert(image, WithFault("unplug-after=" + std::to_string(total - 3)));
+    EXPECT_NE(Read(format, "dump.out"), kOk);
+
+    EXPECT_EQ(ui.Notices(), (Lines{Header(FormatLabel(FindHexFormat(format), HeaderOperation::kRead), "1024 (0x400)"),
+                                   kTimeOutMessage}));
+    EXPECT_EQ(dir.Read("dump.out"), "precious");
+    EXPECT_TRUE(Box().Unplugged());
+  }
+}
+
+}  // namespace
 }  // namespace zevode

@@ -576,3 +576,42 @@ TEST_F(VerifyAgainstFileTest, DeadLinkBeforeTheRunGetsOneNoticeOrNone) {
 }  // namespace
 
 }  // namespace zevode
+
+namespace zevode {
+namespace {
+
+// A box that dies in the power-down after the last compare: every byte
+// agreed, but the run failed. Never "Keine Fehler beim Prüfen !" before or
+// after the time-out notice.
+TEST_F(VerifyAgainstFileTest, ALinkLostInTheClosingPowerDownIsNoSuccess) {
+  const Bytes cells = Patterned(64);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string header;
+  };
+  const Case cases[] = {{"data.bin", AsText(cells), kBinHeader64},
+                        {"data.hex", ":040000001122334452\r\n:00000001FF\r\n", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes chip = cells;
+    std::copy_n(Bytes{0x11, 0x22, 0x33, 0x44}.begin(), 4, chip.begin());
+    UseFile(c.name == std::string("data.bin") ? AsText(chip) : c.file, c.name);
+    PlugChip(chip);
+    Reset();
+    ASSERT_EQ(VerifyAgainstFile(session, false), kOk);
+    ASSERT_EQ(ui.Notices(), Lines{kVerifyClean});
+    const uint64_t total = Box().Exchanges();
+
+    BoxConfig dying;
+    dying.Fault = *ParseBoxFault("unplug-after=" + std::to_string(total - 3));
+    PlugChip(chip, {}, dying);
+    Reset();
+    EXPECT_EQ(VerifyAgainstFile(session, false), kTimeOut);
+    EXPECT_EQ(ui.Notices(), Lines{kTimeOutMessage});
+    EXPECT_TRUE(Box().Unplugged());
+  }
+}
+
+}  // namespace
+}  // namespace zevode
