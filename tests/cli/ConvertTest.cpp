@@ -224,7 +224,7 @@ TEST(ConvertTest, AFormatWritesOnlyTheImagesItsAddressesReach) {
   struct Case {
     const char* name;
     const char* format;
-    uint32_t size;
+    uint32_t size;  // records take S1, S2 or S3 by their own address
     int exitCode;
     std::string err;
     std::string output;  // empty: no file; "image": the image itself
@@ -232,7 +232,7 @@ TEST(ConvertTest, AFormatWritesOnlyTheImagesItsAddressesReach) {
   const Case cases[] = {
       {"Intel32 at 2 MB", "intel32", k2M, 0, "", intel32},
       {"MotorolaS2 at 2 MB", "s2", k2M, 0, "",
-       motorolaHeader + "S204000000FB\r\nS2060000000102F6\r\nS2061000000A0BD4\r\nS2061FFFFE0C0DC4\r\nS804000000FB\r\n"},
+       motorolaHeader + "S204000000FB\r\nS10500000102F7\r\nS2061000000A0BD4\r\nS2061FFFFE0C0DC4\r\nS804000000FB\r\n"},
       {"MotorolaS3 at 2 MB", "s3", k2M, 0, "",
        motorolaHeader + "S30500000000FA\r\nS10500000102F7\r\nS2061000000A0BD4\r\nS2061FFFFE0C0DC4\r\n"
                         "S70500000000FA\r\n"},
@@ -245,7 +245,7 @@ TEST(ConvertTest, AFormatWritesOnlyTheImagesItsAddressesReach) {
       {"MosTechnology at 2 MB", "mos", k2M, 2, tooBigFor64Kb, ""},
       {"Tektronix at 2 MB", "tek", k2M, 2, tooBigFor64Kb, ""},
       {"MotorolaS2 at 16 MB", "s2", 0x1000000, 0, "",
-       motorolaHeader + "S204000000FB\r\nS2060000000102F6\r\nS2061000000A0BD4\r\nS206FFFFFE0C0DE4\r\n"
+       motorolaHeader + "S204000000FB\r\nS10500000102F7\r\nS2061000000A0BD4\r\nS206FFFFFE0C0DE4\r\n"
                         "S804000000FB\r\n"},
       {"MotorolaS2 above 16 MB", "s2", 0x1000002, 2, tooBigFor16Mb, ""},
   };
