@@ -26,7 +26,10 @@ cmake --build --preset demo -j2 | awk '
   { print; fflush() }
 '
 mkdir -p "$top/demo"
+# KORVEX.INI is ZEVode's own to write: it is only ever put there when missing.
 [ -f "$top/demo/KORVEX.INI" ] || cp "$top/data/KORVEX.INI" "$top/demo/KORVEX.INI"
-[ -f "$top/data/EEP_LIST.CSV" ] && cp "$top/data/EEP_LIST.CSV" "$top/demo/EEP_LIST.CSV"
+# The library follows the shipped one only while the user has not edited it.
+. "$top/scripts/demo-files.sh"
+place_shipped_file "$top/data/EEP_LIST.CSV" "$top/demo/EEP_LIST.CSV"
 echo "ZEVode runs in demo/ until its window is closed (Ctrl+C here closes it as well)."
 exec "$top/build/demo/src/gui/zevode" --dir "$top/demo"

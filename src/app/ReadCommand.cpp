@@ -98,7 +98,7 @@ void ReadCommand(WindowSession& session) {
   // choice of format and file, then ends before the chip is touched.
   const bool loaded = LoadSelectedDevice(session) == kOk;
   if (loaded && TooBigForFormat(session.device.MemorySize, filter->Format)) {
-    MessageBoxBeep(session, kTooBigForFormatNotice);
+    MessageBoxBeep(session, TooBigForFormatNotice(session.device.MemorySize, filter->Format));
     return;
   }
   settings.DataFormat = chosen.FilterIndex - 1;

@@ -118,7 +118,7 @@ ExitStatus ReadCommand(CliRun& run) {
       [&](Session& session) { return ReadChipToFile(session, path, format(session)); },
       [&](Session& session) {
         if (!TooBigForFormat(session.device.MemorySize, format(session))) return ExitStatus::kSuccess;
-        MessageBoxBeep(session, kTooBigForFormatNotice);
+        MessageBoxBeep(session, TooBigForFormatNotice(session.device.MemorySize, format(session)));
         return ExitStatus::kUsage;
       });
 }

@@ -175,7 +175,7 @@ ExitStatus ConvertFile(Session& session, const std::string& in, const std::strin
 
   session.device.MemorySize = *size;
   if (TooBigForFormat(*size, format)) {
-    MessageBoxBeep(session, kTooBigForFormatNotice);
+    MessageBoxBeep(session, TooBigForFormatNotice(*size, format));
     return ExitStatus::kUsage;
   }
   const bool fits = source == HexFormat::Binary ? MeasureBinaryFile(session) == kOk : CheckHexSize(session) == kOk;

@@ -6,6 +6,7 @@
 #include "session/Notices.h"
 #include "session/Session.h"
 #include "base/DisplayText.h"
+#include "base/Format.h"
 #include "base/StatusCode.h"
 #include "base/TimerTicks.h"
 #include "base/PathParts.h"
@@ -33,22 +34,33 @@ constexpr uint32_t kMaxVppMillivolts = 25500;  // code 255 in 100 mV steps
 constexpr uint32_t kMaxVccMillivolts = 12750;  // code 255 in 50 mV steps
 constexpr uint32_t kMaxProtectionCode = 3;
 
+// LargestChip: what the box's address lines reach in the package: 11 lines
+// on a 24-pin chip (its pin 21 is the write-enable line), 16 on a 28-pin
+// chip, 19 on a 32-pin chip (the line above is held high).
 struct PackageName {
   std::string_view Text;
   int Pins;
+  uint32_t LargestChip;
 };
 constexpr std::array kPackages = {
-    PackageName{"DIP24", 24},
-    PackageName{"DIP28", 28},
-    PackageName{"DIP32", 32},
+    PackageName{"DIP24", 24, 2048},
+    PackageName{"DIP28", 28, 65536},
+    PackageName{"DIP32", 32, 524288},
 };
 
-// Exact and case-sensitive; 0 when the package is unknown.
-int PackagePins(std::string_view text) {
+// Exact and case-sensitive; nullptr when the package is unknown.
+const PackageName* FindPackage(std::string_view text) {
   for (const PackageName& package : kPackages) {
-    if (package.Text == text) return package.Pins;
+    if (package.Text == text) return &package;
   }
-  return 0;
+  return nullptr;
+}
+
+// The rejection of a chip larger than its package reaches:
+// "... größer als die Gehäuseform DIP24\nadressieren kann (2kB) !".
+std::string TooLargeForPackage(const PackageName& package) {
+  return Formatted("Der Baustein ist größer als die Gehäuseform %s\nadressieren kann (%lukB) !\n\n in '",
+                   std::string(package.Text).c_str(), static_cast<unsigned long>(package.LargestChip / 1024));
 }
 
 // The fields of a device line, each running up to its ';'.
@@ -150,8 +162,11 @@ std::string LibraryLine::ManufacturerName() const {
 
 StatusCode ParseDeviceLine(Session& session, const LibraryLine& line, DeviceRecord& record, Reporting reporting) {
   const bool show = reporting == Reporting::kShowMessages;
-  auto reject = [&](const char* text) -> StatusCode {
-    if (show) MessageBoxBeep(session, DisplayText(record.ChipName) + "\n\n" + text + LibraryPath(session) + "' Datei");
+  auto reject = [&](std::string_view text) -> StatusCode {
+    if (show) {
+      MessageBoxBeep(session,
+                     DisplayText(record.ChipName) + "\n\n" + std::string(text) + LibraryPath(session) + "' Datei");
+    }
     return kInvalidDevice;
   };
   FieldReader fields(line.Content());
@@ -162,8 +177,9 @@ StatusCode ParseDeviceLine(Session& session, const LibraryLine& line, DeviceReco
 
   const std::optional<std::string_view> package = fields.Next();
   if (!package) return kLibraryError;
-  record.Package = PackagePins(*package);
-  if (record.Package == 0) return reject(kUnknownPackage);
+  const PackageName* packageName = FindPackage(*package);
+  record.Package = packageName == nullptr ? 0 : packageName->Pins;
+  if (packageName == nullptr) return reject(kUnknownPackage);
 
   const std::optional<uint32_t> vpp = fields.NextNumber();
   if (!vpp) return kLibraryError;
@@ -194,6 +210,7 @@ StatusCode ParseDeviceLine(Session& session, const LibraryLine& line, DeviceReco
   if (!size) return kLibraryError;
   record.MemorySize = *size;
   if (*size == 0) return reject(kSizeZero);
+  if (*size > packageName->LargestChip) return reject(TooLargeForPackage(*packageName));
 
   const std::optional<uint32_t> page = fields.NextNumber();
   if (!page) return kLibraryError;

@@ -65,8 +65,17 @@ HexFamily FamilyOf(HexFormat format) {
   return info == nullptr ? HexFamily::None : info->Family;
 }
 
+bool FormatHolds(HexFormat format, uint64_t size) {
+  const HexFormatInfo* info = FindHexFormat(format);
+  return info == nullptr || info->AddressBits == 0 || size <= uint64_t{1} << info->AddressBits;
+}
+
 std::string EndRecordFor(HexFormat format, uint32_t dataRecords) {
   if (format == HexFormat::MosTechnology) {
+    // The MOS Technology end record: byte count 00, the number of data
+    // records as its address and, where other records have their checksum,
+    // that number again. Readers check it against the records they read; a
+    // file without data records ends with ";0000000000".
     const auto count = static_cast<unsigned long>(dataRecords & 0xFFFF);
     return Formatted(";00%04lX%04lX", count, count);
   }

@@ -36,7 +36,9 @@ struct HexFormatInfo {
   const char* Name;
   const char* FilterText;  // the save dialog's entry; its index is value + 1
   HexFamily Family;
-  int AddressBits;          // 0: the file's length decides (binary)
+  // The width of a record's address: the format reaches 2^AddressBits
+  // bytes and no more. 0: the file's length decides (binary).
+  int AddressBits;
   const char* HeaderRecord;          // first line, or nullptr
   const char* IdentificationRecord;  // second line, or nullptr
   const char* EndRecord;             // last line, or nullptr
@@ -54,6 +56,11 @@ std::span<const HexFormatInfo> HexFormats();
 const HexFormatInfo* FindHexFormat(int value);
 const HexFormatInfo* FindHexFormat(HexFormat format);
 HexFamily FamilyOf(HexFormat format);
+
+// Whether every address of an image of size bytes can be written in format:
+// size is at most 2^AddressBits (any size for binary). An address beyond
+// would wrap round onto the first ones.
+bool FormatHolds(HexFormat format, uint64_t size);
 
 // Every written line ends with CR LF, on every platform.
 inline constexpr const char* kLineEnd = "\r\n";

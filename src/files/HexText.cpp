@@ -83,6 +83,44 @@ size_t TrimLine(char* line, size_t length) {
   return CutAt(line, end);
 }
 
+namespace {
+
+// After a CR that was stored at buffer[length - 1]: takes the rest of its
+// line end. A CR followed by LF, also with more CRs between them, ends the
+// line with the LF; any other CR ends it alone (files with CR line ends),
+// and what follows it starts the next line. The stream is read ahead by one
+// character, or, behind a run of CRs, set back to the second of them.
+void TakeCarriageReturnEnd(std::FILE* file, char* buffer, size_t room, size_t& length) {
+  int c = getc_unlocked(file);
+  long afterSecond = 0;
+  size_t run = 0;  // CRs after the first
+  if (c == '\r') {
+    afterSecond = std::ftell(file);
+    for (run = 1; (c = getc_unlocked(file)) == '\r';) ++run;
+    if (c != '\n' && afterSecond >= 0) {
+      (void)std::fseek(file, afterSecond - 1, SEEK_SET);  // a place ftell gave: it can be gone back to
+      return;
+    }
+  }
+  // One line end with the LF, or a stream that cannot go back: the CRs stay in the line.
+  for (; run > 0 && length < room; --run) buffer[length++] = '\r';
+  if (c == '\n' && length < room) {
+    buffer[length++] = '\n';
+  } else if (c != EOF) {
+    (void)ungetc(c, file);  // one character back always fits
+  }
+}
+
+// The first CR or LF among count characters at text; nullptr when none.
+const char* FindLineStop(const char* text, size_t count) {
+  const auto* lineFeed = static_cast<const char*>(std::memchr(text, '\n', count));
+  const size_t before = lineFeed == nullptr ? count : static_cast<size_t>(lineFeed - text);
+  const auto* carriageReturn = static_cast<const char*>(std::memchr(text, '\r', before));
+  return carriageReturn != nullptr ? carriageReturn : lineFeed;
+}
+
+}  // namespace
+
 bool ReadHexLine(std::FILE* file, char* buffer, size_t capacity, HexLine& line) {
   const size_t room = capacity - 1;
   size_t length = 0;
@@ -91,19 +129,21 @@ bool ReadHexLine(std::FILE* file, char* buffer, size_t capacity, HexLine& line) 
     if (buffered.Count > 0) {
       // Up to the line end from the buffer in one piece.
       size_t take = std::min(buffered.Count, room - length);
-      const void* end = std::memchr(buffered.Next, '\n', take);
-      if (end != nullptr) take = static_cast<size_t>(static_cast<const char*>(end) - buffered.Next) + 1;
+      const char* stop = FindLineStop(buffered.Next, take);
+      if (stop != nullptr) take = static_cast<size_t>(stop - buffered.Next) + 1;
       std::memcpy(buffer + length, buffered.Next, take);
       Consume(file, take);
       length += take;
-      if (end != nullptr) break;
-      continue;
+      if (stop == nullptr) continue;
+      if (*stop == '\r') TakeCarriageReturnEnd(file, buffer, room, length);
+      break;
     }
     // An empty buffer: getc fills it again, or tells the end of the file.
     const int c = getc_unlocked(file);
     if (c == EOF) break;
     buffer[length++] = static_cast<char>(c);
-    if (c == '\n') break;
+    if (c == '\r') TakeCarriageReturnEnd(file, buffer, room, length);
+    if (c == '\r' || c == '\n') break;
   }
   buffer[length] = '\0';
   line.Text = buffer;

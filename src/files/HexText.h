@@ -115,9 +115,12 @@ struct HexLine {
 };
 
 // Reads one line into buffer (capacity characters including the NUL): up
-// to and including its LF, but never more than capacity - 1 characters; the
-// rest of a longer line is read by the next call. Returns false when no
-// character could be read (end of file or a read error; ferror tells).
+// to and including its line end, but never more than capacity - 1
+// characters; the rest of a longer line is read by the next call. A line
+// ends at LF, at CR LF (CRs doubled before the LF included) or at a CR
+// alone, as files from old Mac editors and converters have them. Returns
+// false when no character could be read (end of file or a read error;
+// ferror tells).
 bool ReadHexLine(std::FILE* file, char* buffer, size_t capacity, HexLine& line);
 
 // At the start of a file: passes over a UTF-8 byte-order mark, which editors

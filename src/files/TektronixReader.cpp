@@ -10,6 +10,10 @@
 
 namespace zevode {
 
+namespace {
+constexpr uint32_t kHeaderLength = 9;
+}  // namespace
+
 StatusCode ReadTektronixRecord(Session& session) {
   FileState& files = session.files;
   files.BlockFill = 0;
@@ -20,8 +24,13 @@ StatusCode ReadTektronixRecord(Session& session) {
 
   const uint32_t count = ParseHexByte(line.From(6));
   uint32_t sum = count;
-  if (count == 0) return kRecordWithoutData;
   TrimRecordLine(line);
+  // A record without data still has its header "/AAAALLHH"; a line cut
+  // before its byte count is no such record.
+  if (count == 0) {
+    if (line.Length < kHeaderLength) return ReportLength(session, line.Length, kHeaderLength);
+    return kRecordWithoutData;
+  }
   if (line.Length != 2 * count + 11) return ReportLength(session, line.Length, 2 * count + 11);
   const uint32_t address = ParseHexField(line.From(2), 4);
   files.ChipAddress = address;

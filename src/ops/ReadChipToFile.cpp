@@ -1,5 +1,8 @@
 #include "ops/ReadChipToFile.h"
 
+#include <array>
+
+#include "base/Format.h"
 #include "link/LinkCommandScope.h"
 #include "link/ChipActions.h"
 #include "ops/ChipReadout.h"
@@ -13,14 +16,47 @@ namespace zevode {
 
 namespace {
 
-constexpr uint32_t kSixteenBitLimit = 65536;
-constexpr int kSixteenBits = 16;
+// The formats that the notice names as suitable, in its order, where they
+// hold the chip.
+struct SuitableFormat {
+  HexFormat Format;
+  const char* Name;
+};
+constexpr std::array kSuitableFormats = {
+    SuitableFormat{HexFormat::Binary, "Binär"},
+    SuitableFormat{HexFormat::IntelMCS86, "Intel MCS86"},
+    SuitableFormat{HexFormat::Intel32, "Intel32"},
+    SuitableFormat{HexFormat::MotorolaS2, "Motorola S2"},
+    SuitableFormat{HexFormat::MotorolaS3, "Motorola S3"},
+};
+
+// 2^bits bytes as the notice writes them: "64kB", "1MB", "16MB".
+std::string RangeText(int bits) {
+  constexpr int kGiga = 30;
+  constexpr int kMega = 20;
+  constexpr int kKilo = 10;
+  if (bits >= kGiga) return Formatted("%dGB", 1 << (bits - kGiga));
+  if (bits >= kMega) return Formatted("%dMB", 1 << (bits - kMega));
+  if (bits >= kKilo) return Formatted("%dkB", 1 << (bits - kKilo));
+  return Formatted("%dB", 1 << bits);
+}
 
 }  // namespace
 
-bool TooBigForFormat(uint32_t memorySize, HexFormat format) {
+bool TooBigForFormat(uint32_t memorySize, HexFormat format) { return !FormatHolds(format, memorySize); }
+
+std::string TooBigForFormatNotice(uint32_t memorySize, HexFormat format) {
   const HexFormatInfo* info = FindHexFormat(format);
-  return memorySize > kSixteenBitLimit && info != nullptr && info->AddressBits == kSixteenBits;
+  const std::string range = RangeText(info == nullptr ? 0 : info->AddressBits);
+  std::string suitable;
+  for (const SuitableFormat& candidate : kSuitableFormats) {
+    if (FormatHolds(candidate.Format, memorySize)) suitable += std::string(candidate.Name) + "\n";
+  }
+  return Formatted(
+      "Die aktuelle Bausteingröße beträgt mehr als %s !\nDas ausgewählte Datenformat unterstützt nur %s "
+      "Daten.\nZum auslesen des Bausteines sind folgende Datei-Formate geeignet:\n\n%s\n\n*** Vorgang abgebrochen ! "
+      "***",
+      range.c_str(), range.c_str(), suitable.c_str());
 }
 
 StatusCode ReadChipToFile(Session& session, const std::string& path, HexFormat format) {

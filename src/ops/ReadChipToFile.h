@@ -11,14 +11,14 @@ namespace zevode {
 struct Session;
 
 inline constexpr const char* kSaveCancelledNotice = "Speichern abgebrochen !";
-inline constexpr const char* kTooBigForFormatNotice =
-    "Die aktuelle Bausteingröße beträgt mehr als 64kB !\nDas ausgewählte Datenformat unterstützt nur 64kB "
-    "Daten.\nZum auslesen des Bausteines sind folgende Datei-Formate geeignet:\n\nBinär\nIntel MCS86\nIntel32\n"
-    "Motorola S2\nMotorola S3\n\n\n*** Vorgang abgebrochen ! ***";
-
-// The 64 KB rule: a chip larger than 64 KB is not saved in a format whose
-// addresses end at 64 KB (Intel8, MotorolaS1, MosTechnology, Tektronix).
+// The size rule: a chip is not saved in a format whose addresses end below
+// its size (64 KB: Intel8, MotorolaS1, MosTechnology, Tektronix; 1 MB:
+// IntelMCS86; 16 MB: MotorolaS2), where its upper part would overwrite the
+// lower one.
 bool TooBigForFormat(uint32_t memorySize, HexFormat format);
+// Why it is refused: the format's limit, and the formats that hold the chip
+// ("Die aktuelle Bausteingröße beträgt mehr als 64kB !\n...").
+std::string TooBigForFormatNotice(uint32_t memorySize, HexFormat format);
 
 // "Auslesen" without its dialog: reads the whole chip (addresses 0 to
 // MemorySize - 1) into the file at path in format, a binary image for

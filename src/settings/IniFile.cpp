@@ -124,6 +124,13 @@ std::string IniFile::Newline() const {
   return end + 1 < text_.size() && text_[end + 1] == '\n' ? "\r\n" : "\r";
 }
 
+std::string IniFile::NewlineBefore(size_t at) const {
+  if (at == 0) return Newline();
+  if (text_[at - 1] == '\r') return "\r";
+  if (text_[at - 1] == '\n') return at >= 2 && text_[at - 2] == '\r' ? "\r\n" : "\n";
+  return Newline();
+}
+
 std::optional<std::string> IniFile::Get(const std::string& section, const std::string& key) const {
   bool inSection = false;
   const std::string_view text = text_;
@@ -155,7 +162,6 @@ int IniFile::GetInt(const std::string& section, const std::string& key, int fall
 
 bool IniFile::Set(const std::string& section, const std::string& key, const std::string& value) {
   if (value.find_first_of("\r\n") != std::string::npos) return false;
-  const std::string newline = Newline();
   const std::string_view text = text_;
   bool inSection = false;
   bool sectionFound = false;
@@ -181,11 +187,13 @@ bool IniFile::Set(const std::string& section, const std::string& key, const std:
     return true;
   }
   if (sectionFound) {
+    const std::string newline = NewlineBefore(insertAt);
     std::string insertion = key + "=" + value + newline;
     if (insertAt > 0 && text_[insertAt - 1] != '\n' && text_[insertAt - 1] != '\r') insertion = newline + insertion;
     text_.insert(insertAt, insertion);
     return true;
   }
+  const std::string newline = NewlineBefore(text_.size());
   if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r') text_ += newline;
   if (!text_.empty()) text_ += newline;
   text_ += "[" + section + "]" + newline + key + "=" + value + newline;

@@ -10,7 +10,9 @@ namespace zevode {
 // section and key names match without regard to case; writing a key replaces
 // its value in place or appends it to its section, creating the section or the
 // file when missing; every other line is kept byte for byte. Lines end in LF,
-// CR LF or a lone CR (old Mac files); added lines take the file's own style.
+// CR LF or a lone CR (old Mac files); an added line ends as the line before
+// it does (a lone CR just before an LF would join the two into one line
+// end), in the file's own style where no line ends before it.
 // A UTF-8 byte-order mark at the start is set aside and written back.
 class IniFile {
  public:
@@ -46,6 +48,8 @@ class IniFile {
   };
   std::vector<Line> Lines() const;
   std::string Newline() const;
+  // The line end just before offset at; Newline() where none ends there.
+  std::string NewlineBefore(size_t at) const;
 
   std::string text_;             // without a byte-order mark
   bool byteOrderMark_ = false;   // the file started with one

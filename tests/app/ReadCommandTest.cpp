@@ -34,6 +34,10 @@ const std::string kSaveFilter =
     "*.HEX Motorola S1 Exorciser|*.hex|*.HEX Motorola S2 Exormax|*.hex|*.HEX Motorola S3 32Bit|*.hex|"
     "*.HEX MOS Technology|*.hex|*.HEX Tektronix|*.hex||";
 const std::string kDemoNotice = "Keine Aktionen des Brenners möglich !\n\nProgramm läuft im Demomodus.";
+const std::string kTooBigFor64KbNotice =
+    "Die aktuelle Bausteingröße beträgt mehr als 64kB !\nDas ausgewählte Datenformat unterstützt nur 64kB "
+    "Daten.\nZum auslesen des Bausteines sind folgende Datei-Formate geeignet:\n\nBinär\nIntel MCS86\nIntel32\n"
+    "Motorola S2\nMotorola S3\n\n\n*** Vorgang abgebrochen ! ***";
 const Lines kBackToIdle = {"EnableControl 1015 0", "SetStatusText Warte auf Eingaben", "RepaintNow",
                            "DestroyCompanionWindow"};
 const std::vector<int> kInputControls = {1002, 1003, 1000, 1001, 1006, 1007, 1010, 1004,
@@ -142,7 +146,7 @@ TEST_F(ReadCommandTest, ChipsAbove64KbAreRefusedForTheFormatsOf64Kb) {
       Press(Chosen(Roms("dump.hex"), filter));
       ui.answers.clear();
       if (refused) {
-        EXPECT_EQ(ui.calls, (Lines{ui.calls[0], std::string("MessageBox[OK] ") + kTooBigForFormatNotice}));
+        EXPECT_EQ(ui.calls, (Lines{ui.calls[0], "MessageBox[OK] " + kTooBigFor64KbNotice}));
         EXPECT_EQ(session.settings.DataFormat, 1);
       } else {
         EXPECT_EQ(ui.Notices(), Lines{Header(chip.chip, filter, chip.count)});
@@ -264,7 +268,7 @@ TEST_F(ReadCommandTest, BusyBeforeTheDialogDemoModeAfterIt) {
   // The size rule comes before the Demo mode test.
   dialog.OnDeviceSelected(2);
   Press(Chosen(Roms("dump.hex"), 3));
-  EXPECT_EQ(ui.Notices(), Lines{kTooBigForFormatNotice});
+  EXPECT_EQ(ui.Notices(), Lines{kTooBigFor64KbNotice});
 }
 
 // A library gone since start-up: its notice once, the chosen format and

@@ -62,27 +62,32 @@ class SimulatedChipTest : public ::testing::Test {
 // Valid library lines with sizes beyond what the socket can address: the
 // simulated chip holds what the box's 20 address lines reach (1 MB), and its
 // page is never larger than the chip.
+// The library refuses a size beyond what the package reaches; a record that
+// holds one all the same must not make the simulator run away.
 TEST_F(SimulatedChipTest, ASimulatedChipIsSizedByWhatTheSocketAddresses) {
   struct Case {
-    const char* line;
+    int package;
+    uint32_t memorySize;
+    uint32_t pagesize;
+    uint32_t programtime;
     uint32_t size;
     uint32_t page;
   };
   const Case cases[] = {
-      {"C;DIP32;0;5000;0;0;0x80000000;0x80000000;0;0;Y", 0x100000, 0x100000},
-      {"C;DIP32;0;5000;0;0;0xFFFFFFFF;64;0;0;Y", 0x100000, 64},
-      {"C;DIP32;0;5000;0;0;0xFFFFFFFF;0xFFFFFFFF;0;0;Y", 0x100000, 0x100000},
-      {"C;DIP32;0;5000;0;0;0x100000;0xC0000;0;0;Y", 0x100000, 0x80000},
-      {"C;DIP28;0;5000;10000;0;32768;64;0;0;Y", 32768, 64},
+      {32, 0x80000000, 0x80000000, 0, 0x100000, 0x100000},
+      {32, 0xFFFFFFFF, 64, 0, 0x100000, 64},
+      {32, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0x100000, 0x100000},
+      {32, 0x100000, 0xC0000, 0, 0x100000, 0x80000},
+      {28, 32768, 64, 10000, 32768, 64},
   };
   UseBox("auto", "");
   session.settings.TimeBaseKorr = 85;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    dir.Write("EEP_LIST.CSV", std::string(":Maker;Y\n") + c.line + "\n");
+    SCOPED_TRACE(testing::Message() << "DIP" << c.package << " " << c.memorySize << " " << c.pagesize);
+    session.device = Device("C", c.package, c.memorySize, c.pagesize, 0);
+    session.device.Programtime = c.programtime;
     // An endless loop or a runaway allocation kills the child, not the test.
     const int result = RunInChild(WithinMemoryAndTime(1L << 30, 10), [&] {
-      if (LoadSelectedDevice(session) != kOk) return 2;
       PrepareSimulatedChip(session, backend.SimulatedBox);
       const ModelChip* chip = Socket();
       if (chip == nullptr) return 3;

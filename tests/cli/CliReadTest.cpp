@@ -111,6 +111,24 @@ TEST(CliReadTest, WhatEndsAReadAndItsExitStatus) {
   }
 }
 
+// A 2 MB chip would not fit an IntelMCS86 file, but no package of the box
+// reaches it: its library line is refused (the list shows why), and no
+// command finds it.
+TEST(CliReadTest, AChipLargerThanItsPackageReachesIsNotRead) {
+  CliFixture f;
+  f.dir.Write("EEP_LIST.CSV", ":Test;Y\nBIG2M;DIP32;0;5000;10000;0;2097152;256;0;0;Y\n");
+  CliResult result = f.Run({"list"});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Out, "Test\n");
+  EXPECT_EQ(result.Err,
+            "BIG2M\n\nDer Baustein ist größer als die Gehäuseform DIP32\nadressieren kann (512kB) !\n\n in '" +
+                f.dir.File("EEP_LIST.CSV") + "' Datei\n");
+  result = f.Run({"read", "-y", "BIG2M", "dump.hex", "-f", "mcs86"});
+  EXPECT_EQ(result.ExitCode, 2);
+  EXPECT_EQ(result.Err, "Baustein 'BIG2M' steht nicht in der Bibliothek.\n");
+  EXPECT_FALSE(f.dir.Exists("dump.hex"));
+}
+
 TEST(CliReadTest, CtrlCDuringALongReadKeepsTheWholeBlocksAndPowersDown) {
   CliFixture f;
   f.dir.Write("KORVEX.INI", SimulatorIni("", "real"));

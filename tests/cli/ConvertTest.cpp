@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -92,6 +93,30 @@ TEST(ConvertTest, EveryDialectAgreesWithSrecCat) {
   }
 }
 
+TEST(ConvertTest, FilesWithCrLineEndsAreReadAsHex) {
+  if (ToolMissing("srec_cat")) GTEST_SKIP() << "srecord is not installed";
+  for (const Dialect& d : kDialects) {
+    if (std::string(d.format) == "bin") continue;
+    SCOPED_TRACE(d.format);
+    CliFixture f;
+    f.dir.Write("KORVEX.INI", SimulatorIni() + "[ZEVode INI-Section]\nTestChecksum=" +
+                                  (std::string(d.format) == "tek" ? "0" : "1") + "\n");
+    const std::string image = Image(0x800);
+    f.dir.Write("in.bin", image);
+    ASSERT_EQ(Shell("srec_cat " + Quoted(f.dir.File("in.bin")) + " -binary -o " + Quoted(f.dir.File("theirs.out")) +
+                    " " + d.writeAs + " -line-termination=cr"),
+              0);
+    const std::string theirs = f.dir.Read("theirs.out");
+    ASSERT_EQ(theirs.find('\n'), std::string::npos);
+    ASSERT_EQ(theirs.back(), '\r');
+    const CliResult result =
+        f.Run({"convert", "theirs.out", "back.bin", "--format", "bin", "--size", "2048", "--ff-save"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_TRUE(f.dir.Read("back.bin") == image);
+  }
+}
+
 TEST(ConvertTest, ExactFilesAndTheirRules) {
   struct Case {
     const char* name;
@@ -145,6 +170,97 @@ TEST(ConvertTest, ExactFilesAndTheirRules) {
     EXPECT_EQ(result.ExitCode, c.exitCode);
     EXPECT_EQ(result.Err, c.err);
     EXPECT_EQ(f.dir.Exists("out.dat") ? f.dir.Read("out.dat") : "", c.output);
+  }
+}
+
+// An image of size erased bytes with two bytes of data at 0, at 1 MB and
+// in its last two cells, where they fall inside it.
+std::string Sparse(uint32_t size) {
+  std::string image(size, '\xFF');
+  image.replace(0, 2, "\x01\x02");
+  if (size > 0x100001) image.replace(0x100000, 2, "\x0A\x0B");
+  image.replace(size - 2, 2, "\x0C\x0D");
+  return image;
+}
+
+// Address records as Intel files hold them: ":020000" type value checksum.
+std::string AddressLine(int type, uint32_t value) {
+  const auto sum = static_cast<uint8_t>(2 + type + (value >> 8) + value);
+  char line[32];
+  std::snprintf(line, sizeof line, ":020000%02X%04X%02X\r\n", type, value & 0xFFFF, (0x100 - sum) & 0xFF);
+  return line;
+}
+
+TEST(ConvertTest, AFormatWritesOnlyTheImagesItsAddressesReach) {
+  const std::string tooBigFor64Kb =
+      "Die aktuelle Bausteingröße beträgt mehr als 64kB !\nDas ausgewählte Datenformat unterstützt nur 64kB Daten.\n"
+      "Zum auslesen des Bausteines sind folgende Datei-Formate geeignet:\n\nBinär\nIntel32\nMotorola S2\n"
+      "Motorola S3\n\n\n*** Vorgang abgebrochen ! ***\n";
+  const std::string tooBigFor1Mb =
+      "Die aktuelle Bausteingröße beträgt mehr als 1MB !\nDas ausgewählte Datenformat unterstützt nur 1MB Daten.\n"
+      "Zum auslesen des Bausteines sind folgende Datei-Formate geeignet:\n\nBinär\nIntel32\nMotorola S2\n"
+      "Motorola S3\n\n\n*** Vorgang abgebrochen ! ***\n";
+  const std::string tooBigFor16Mb =
+      "Die aktuelle Bausteingröße beträgt mehr als 16MB !\nDas ausgewählte Datenformat unterstützt nur 16MB Daten.\n"
+      "Zum auslesen des Bausteines sind folgende Datei-Formate geeignet:\n\nBinär\nIntel32\nMotorola S3\n\n\n"
+      "*** Vorgang abgebrochen ! ***\n";
+  const std::string motorolaHeader = "S00E000051554153544F5220372E310C\r\n";
+  constexpr uint32_t k1M = 0x100000;
+  constexpr uint32_t k2M = 0x200000;
+
+  std::string intel32 = AddressLine(4, 0) + ":020000000102FB\r\n";
+  for (uint32_t upper = 1; upper < 0x20; ++upper) {
+    intel32 += AddressLine(4, upper);
+    if (upper == 0x10) intel32 += ":020000000A0BE9\r\n";
+  }
+  intel32 += ":02FFFE000C0DE8\r\n:00000001FF\r\n";
+  std::string mcs86;
+  for (uint32_t segment = 0; segment < 0x10000; segment += 0x10) {
+    mcs86 += AddressLine(2, segment);
+    if (segment == 0) mcs86 += ":020000000102FB\r\n";
+  }
+  mcs86 += ":0200FE000C0DE7\r\n:00000001FF\r\n";
+
+  struct Case {
+    const char* name;
+    const char* format;
+    uint32_t size;  // records take S1, S2 or S3 by their own address
+    int exitCode;
+    std::string err;
+    std::string output;  // empty: no file; "image": the image itself
+  };
+  const Case cases[] = {
+      {"Intel32 at 2 MB", "intel32", k2M, 0, "", intel32},
+      {"MotorolaS2 at 2 MB", "s2", k2M, 0, "",
+       motorolaHeader + "S204000000FB\r\nS10500000102F7\r\nS2061000000A0BD4\r\nS2061FFFFE0C0DC4\r\nS804000000FB\r\n"},
+      {"MotorolaS3 at 2 MB", "s3", k2M, 0, "",
+       motorolaHeader + "S30500000000FA\r\nS10500000102F7\r\nS2061000000A0BD4\r\nS2061FFFFE0C0DC4\r\n"
+                        "S70500000000FA\r\n"},
+      {"binary at 2 MB", "bin", k2M, 0, "", "image"},
+      {"IntelMCS86 at 1 MB", "mcs86", k1M, 0, "", mcs86},
+      {"IntelMCS86 above 1 MB", "mcs86", k1M + 2, 2, tooBigFor1Mb, ""},
+      {"IntelMCS86 at 2 MB", "mcs86", k2M, 2, tooBigFor1Mb, ""},
+      {"Intel8 at 2 MB", "intel8", k2M, 2, tooBigFor64Kb, ""},
+      {"MotorolaS1 at 2 MB", "s1", k2M, 2, tooBigFor64Kb, ""},
+      {"MosTechnology at 2 MB", "mos", k2M, 2, tooBigFor64Kb, ""},
+      {"Tektronix at 2 MB", "tek", k2M, 2, tooBigFor64Kb, ""},
+      {"MotorolaS2 at 16 MB", "s2", 0x1000000, 0, "",
+       motorolaHeader + "S204000000FB\r\nS10500000102F7\r\nS2061000000A0BD4\r\nS206FFFFFE0C0DE4\r\n"
+                        "S804000000FB\r\n"},
+      {"MotorolaS2 above 16 MB", "s2", 0x1000002, 2, tooBigFor16Mb, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CliFixture f;
+    f.dir.Write("KORVEX.INI", SimulatorIni() + "[ZEVode INI-Section]\nHexLineLen=2\n");
+    const std::string image = Sparse(c.size);
+    f.dir.Write("in.bin", image);
+    const CliResult result =
+        f.Run({"convert", "in.bin", "out.dat", "--format", c.format, "--size", std::to_string(c.size)});
+    EXPECT_EQ(result.ExitCode, c.exitCode);
+    EXPECT_EQ(result.Err, c.err);
+    const std::string output = f.dir.Exists("out.dat") ? f.dir.Read("out.dat") : "";
+    EXPECT_TRUE(output == (c.output == "image" ? image : c.output)) << output.substr(0, 400);
   }
 }
 

@@ -60,6 +60,8 @@ TEST_F(DeviceLibraryTest, ParseDeviceLineValidatesEachField) {
   const Check none = [](const DeviceRecord&) {};
   const std::string vppHigh = "Die Programmierspannung\nist viel zu groß !!\n\n in '";
   const std::string vccHigh = "Die Betriebsspannung\nist viel zu groß !!\n\n in '";
+  const std::string tooLarge24 =
+      "Der Baustein ist größer als die Gehäuseform DIP24\nadressieren kann (2kB) !\n\n in '";
   const struct {
     const char* name;
     std::string line;
@@ -127,6 +129,20 @@ TEST_F(DeviceLibraryTest, ParseDeviceLineValidatesEachField) {
        [](const DeviceRecord& d) { EXPECT_EQ(d.MemorySize, 8192u); }},
       {"size 08192 reads 0", "S;DIP28;0;5000;0;0;08192;64;0;0;Y\n", kInvalidDevice,
        {"S\n\nDer Baustein hat Größe 0 !\n\n in '" + In()}, none},
+      // What the box's address lines reach in each package.
+      {"DIP24 at 2 KB", "M;DIP24;0;5000;0;0;2048;1;0;0;Y\n", kOk, {},
+       [](const DeviceRecord& d) { EXPECT_EQ(d.MemorySize, 2048u); }},
+      {"DIP24 above 2 KB", "M;DIP24;0;5000;0;0;4096;1;0;0;Y\n", kInvalidDevice, {"M\n\n" + tooLarge24 + In()}, none},
+      {"512 KB in DIP24", "M;DIP24;0;5000;0;0;524288;1;0;0;Y\n", kInvalidDevice, {"M\n\n" + tooLarge24 + In()},
+       none},
+      {"DIP28 at 64 KB", "M;DIP28;0;5000;0;0;65536;1;0;0;Y\n", kOk, {},
+       [](const DeviceRecord& d) { EXPECT_EQ(d.MemorySize, 65536u); }},
+      {"DIP28 above 64 KB", "M;DIP28;0;5000;0;0;65537;1;0;0;Y\n", kInvalidDevice,
+       {"M\n\nDer Baustein ist größer als die Gehäuseform DIP28\nadressieren kann (64kB) !\n\n in '" + In()}, none},
+      {"DIP32 at 512 KB", "M;DIP32;0;5000;0;0;524288;1;0;0;Y\n", kOk, {},
+       [](const DeviceRecord& d) { EXPECT_EQ(d.MemorySize, 524288u); }},
+      {"DIP32 at 2 MB", "M;DIP32;0;5000;0;0;2097152;1;0;0;Y\n", kInvalidDevice,
+       {"M\n\nDer Baustein ist größer als die Gehäuseform DIP32\nadressieren kann (512kB) !\n\n in '" + In()}, none},
       {"page equal to size", "P;DIP28;0;5000;0;0;8192;8192;0;0;Y\n", kOk, {},
        [](const DeviceRecord& d) { EXPECT_EQ(d.Pagesize, 8192u); }},
       {"page one above size", "P;DIP28;0;5000;0;0;8192;8193;0;0;Y\n", kInvalidDevice,

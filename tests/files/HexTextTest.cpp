@@ -143,6 +143,27 @@ TEST(HexTextTest, LinesKeepTheirNulBytesAcrossEveryRefillOfTheStream) {
   EXPECT_EQ(joined, content);
 }
 
+TEST(HexTextTest, ALoneCrEndsALineAndCrsBeforeAnLfBelongToItsEnd) {
+  std::string content = "a\rbc\r\nd\r\r\ne\r\rf\r\r\rg\n\rh\r";
+  const std::vector<std::string> expected = {"a\r", "bc\r\n", "d\r\r\n", "e\r", "\r", "f\r", "\r", "\r",
+                                             "g\n", "\r",   "h\r"};
+  // Stream buffers of every small size put the line ends across refills.
+  for (size_t streamSize : {1, 2, 3, 4, 5, 7, 64}) {
+    SCOPED_TRACE(streamSize);
+    std::FILE* file = fmemopen(content.data(), content.size(), "r");
+    ASSERT_NE(file, nullptr);
+    std::vector<char> streamBuffer(streamSize);
+    ASSERT_EQ(std::setvbuf(file, streamBuffer.data(), _IOFBF, streamSize), 0);
+    char buffer[32];
+    HexLine line;
+    std::vector<std::string> lines;
+    while (ReadHexLine(file, buffer, sizeof buffer, line)) lines.emplace_back(line.Text, line.Length);
+    EXPECT_FALSE(std::ferror(file));
+    std::fclose(file);
+    EXPECT_EQ(lines, expected);
+  }
+}
+
 TEST(HexTextTest, AReadLineLeavesTheStreamWhereTheLineEnded) {
   const std::string content = "first\nsecond\nthird\n";
   std::FILE* file = fmemopen(const_cast<char*>(content.data()), content.size(), "r");

@@ -274,6 +274,13 @@ TEST_F(ProgramFromFileTest, EveryHexDialectIsProgrammedFromItsContent) {
        {0x12, 0x34}, 0x101},
       {"MOS Technology", ";02010012340049\n;0000000000\n", 8, "(MOS Technology Hex)", 0x100, {0x12, 0x34}, 0x101},
       {"Tektronix", "/0100020312344C\n", 9, "(Tektronix Hex)", 0x100, {0x12, 0x34}, 0x101},
+      // Lines that end in a lone CR hold records, not text to be programmed.
+      {"Intel 8, CR line ends", ":020100001234B7\r:00000001FF\r", 2, "(Intel 8 Hex)", 0x100, {0x12, 0x34}, 0x101},
+      {"Motorola S1, CR line ends", "S00E000051554153544F5220372E310C\rS10501001234B3\rS9030000FC\r", 5,
+       "(Motorola S1 Exorcisor Hex)", 0x100, {0x12, 0x34}, 0x101},
+      {"MOS Technology, CR line ends", ";02010012340049\r;0000010001\r", 8, "(MOS Technology Hex)", 0x100,
+       {0x12, 0x34}, 0x101},
+      {"Tektronix, CR line ends", "/0100020312344C\r", 9, "(Tektronix Hex)", 0x100, {0x12, 0x34}, 0x101},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

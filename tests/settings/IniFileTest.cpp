@@ -69,6 +69,13 @@ TEST(IniFileTest, WritingKeepsEveryOtherLineByteForByte) {
       {"cr file: appends to its section", "[A]\rx=1\r\r[B]\ry=2\r", "A", "z", "3", "[A]\rx=1\rz=3\r\r[B]\ry=2\r"},
       {"cr file gets cr lines", "[A]\rx=1\r", "B", "k", "v", "[A]\rx=1\r\r[B]\rk=v\r"},
       {"cr file without a last line end", "[A]\rx=1", "A", "y", "2", "[A]\rx=1\ry=2\r"},
+      // An added line ends as the line before it: a lone CR would join a following LF.
+      {"mixed file: a blank line after the section stays", "; c\r[Hardware]\nPortAdress=378\n\n[Mine]\nkeep=1\n",
+       "Hardware", "SearchHardware", "2", "; c\r[Hardware]\nPortAdress=378\nSearchHardware=2\n\n[Mine]\nkeep=1\n"},
+      {"mixed file: a section after a last line in CR", "; c\n[A]\nx=1\r", "B", "k", "v",
+       "; c\n[A]\nx=1\r\r[B]\rk=v\r"},
+      {"mixed file: CR LF before the insertion", "; c\r[A]\r\nx=1\r\n\n[B]\n", "A", "y", "2",
+       "; c\r[A]\r\nx=1\r\ny=2\r\n\n[B]\n"},
       // Editors write a byte-order mark before the first section.
       {"byte-order mark stays in front", "\xEF\xBB\xBF[A]\nx=1\n", "a", "x", "2", "\xEF\xBB\xBF[A]\nx=2\n"},
       // A value with a line end would add lines of its own: the key keeps its value.
