@@ -43,6 +43,9 @@ FileDialogRequest SaveDialogRequest(const Settings& settings) {
   request.InitialDirectory = settings.DataPath;
   request.FileName = SplitPath(settings.LastFileName).Name;
   request.DefaultExtension = "hex";
+  // The format may change the name's extension: the one question is asked
+  // about the file that will be written, after the dialog.
+  request.ConfirmOverwrite = false;
   return request;
 }
 
@@ -52,14 +55,13 @@ bool FileExists(const std::string& path) {
 }
 
 // Makes the chosen file the current data file, its extension following the
-// format. False when that changed the name to an existing file that the
-// user does not want replaced.
+// format. False, with nothing changed, when that file exists and the user
+// does not want it replaced.
 bool TakeChosenFile(WindowSession& session, const FileDialogResult& chosen, const SaveFilter& filter) {
   PathParts parts = SplitPath(chosen.Path);
   if (filter.Extension != nullptr) parts.Extension = filter.Extension;
   const std::string path = parts.Joined();
-  // The dialog asked about the name it returned, not about this one.
-  if (path != chosen.Path && FileExists(path) &&
+  if (FileExists(path) &&
       MessageBoxBeep(session, ReplaceQuestion(parts.NameAndExtension()), Buttons::kOkCancel) == Answer::kCancel) {
     return false;
   }
@@ -95,19 +97,27 @@ void ReadCommand(WindowSession& session) {
   }
   // The size rule follows the chip selected in the lists now. A chip that
   // cannot be loaded has shown why; the command still takes the user's
-  // choice of format and file, then ends before the chip is touched.
-  const bool loaded = LoadSelectedDevice(session) == kOk;
+  // choice of format and file, then ends before the chip is touched. In
+  // Demo mode only the Demo notice shows: the chip is loaded silently.
+  const Reporting reporting = session.DemoMode ? Reporting::kSilent : Reporting::kShowMessages;
+  const bool loaded = LoadSelectedDevice(session, reporting) == kOk;
   if (loaded && TooBigForFormat(session.device.MemorySize, filter->Format)) {
     MessageBoxBeep(session, TooBigForFormatNotice(session.device.MemorySize, filter->Format));
     return;
   }
+  const int formatBefore = settings.DataFormat;
   settings.DataFormat = chosen.FilterIndex - 1;
   if (session.DemoMode) {
     MessageBoxBeep(session, kDemoModeNotice);
     return;
   }
   CreateCompanionWindow(session);
-  if (!TakeChosenFile(session, chosen, *filter) || !loaded) {
+  if (!TakeChosenFile(session, chosen, *filter)) {
+    settings.DataFormat = formatBefore;
+    EndCommand(session);
+    return;
+  }
+  if (!loaded) {
     EndCommand(session);
     return;
   }

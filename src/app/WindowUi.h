@@ -23,6 +23,9 @@ struct FileDialogRequest {
   std::string InitialDirectory;
   std::string FileName;          // preset file name, may be empty
   std::string DefaultExtension;  // without the dot, may be empty
+  // A save dialog asks itself before an existing file is chosen; false
+  // when the caller asks about the name it will really write.
+  bool ConfirmOverwrite = true;
 };
 
 struct FileDialogResult {

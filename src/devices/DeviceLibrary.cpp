@@ -239,7 +239,7 @@ StatusCode ParseDeviceLine(Session& session, const LibraryLine& line, DeviceReco
   return kOk;
 }
 
-DeviceLibrary::DeviceLibrary(Session& session) : session_(session) {}
+DeviceLibrary::DeviceLibrary(Session& session, Reporting reporting) : session_(session), reporting_(reporting) {}
 
 DeviceLibrary::~DeviceLibrary() { Close(); }
 
@@ -249,7 +249,7 @@ StatusCode DeviceLibrary::Open() {
   // wait for a writer, or never end.
   file_ = OpenRegularFile(LibraryPath(session_), "rb");
   if (!file_) {
-    MessageBoxBeep(session_, kCannotOpen);
+    if (reporting_ == Reporting::kShowMessages) MessageBoxBeep(session_, kCannotOpen);
     return kLibraryError;
   }
   return kOk;
@@ -297,7 +297,7 @@ StatusCode DeviceLibrary::SeekManufacturer(int position) {
       if (passed == position) return kOk;
     }
   }
-  MessageBoxBeep(session_, kManufacturerNotFound);
+  if (reporting_ == Reporting::kShowMessages) MessageBoxBeep(session_, kManufacturerNotFound);
   return kLibraryError;
 }
 
@@ -310,8 +310,9 @@ StatusCode DeviceLibrary::NextDevice() {
   return kNoFurtherEntry;
 }
 
-StatusCode LoadSelectedDevice(Session& session) {
-  DeviceLibrary library(session);
+StatusCode LoadSelectedDevice(Session& session, Reporting reporting) {
+  DeviceLibrary library(session, reporting);
+  const bool show = reporting == Reporting::kShowMessages;
   if (library.Open() != kOk) return kLibraryError;
   // Every early return closes the library through its destructor.
   if (library.SeekManufacturer(session.settings.ManufIndex) != kOk) return kLibraryError;
@@ -321,11 +322,11 @@ StatusCode LoadSelectedDevice(Session& session) {
   int entry = 0;
   for (;;) {
     if (!library.ReadLine(line)) {
-      MessageBoxBeep(session, kReadError);
+      if (show) MessageBoxBeep(session, kReadError);
       return kLibraryError;
     }
     if (line.IsHeader()) {
-      MessageBoxBeep(session, kNoDevicesForManufacturer);
+      if (show) MessageBoxBeep(session, kNoDevicesForManufacturer);
       return kLibraryError;
     }
     if (!line.IsEnabled() || ParseDeviceLine(session, line, scratch, Reporting::kSilent) != kOk) continue;
@@ -333,7 +334,7 @@ StatusCode LoadSelectedDevice(Session& session) {
     ++entry;
   }
   library.Close();
-  return ParseDeviceLine(session, line, session.device, Reporting::kShowMessages) == kOk ? kOk : kLibraryError;
+  return ParseDeviceLine(session, line, session.device, reporting) == kOk ? kOk : kLibraryError;
 }
 
 }  // namespace zevode

@@ -58,7 +58,8 @@ StatusCode ParseDeviceLine(Session& session, const LibraryLine& line, DeviceReco
 // The open library file of one list fill or one lookup.
 class DeviceLibrary {
  public:
-  explicit DeviceLibrary(Session& session);
+  // Silent: none of its notices is shown.
+  explicit DeviceLibrary(Session& session, Reporting reporting = Reporting::kShowMessages);
   ~DeviceLibrary();
   DeviceLibrary(const DeviceLibrary&) = delete;
   DeviceLibrary& operator=(const DeviceLibrary&) = delete;
@@ -84,12 +85,14 @@ class DeviceLibrary {
 
  private:
   Session& session_;
+  Reporting reporting_;
   FileHandle file_;
 };
 
 // Fills the session's DeviceRecord with the chip at DeviceIndex of the
 // device list of the manufacturer at ManufIndex. kOk, or kLibraryError with
-// its message shown. Every chip operation and "Daten" call it first.
-StatusCode LoadSelectedDevice(Session& session);
+// its message shown (unless silent). Every chip operation and "Daten" call
+// it first.
+StatusCode LoadSelectedDevice(Session& session, Reporting reporting = Reporting::kShowMessages);
 
 }  // namespace zevode

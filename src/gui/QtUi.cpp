@@ -59,6 +59,7 @@ FileDialogResult RunFileDialog(QWidget* parent, const FileDialogRequest& request
   }
   dialog.setDirectory(FromStd(request.InitialDirectory));
   if (!request.DefaultExtension.empty()) dialog.setDefaultSuffix(FromStd(request.DefaultExtension));
+  if (save && !request.ConfirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.FileName.empty()) dialog.selectFile(FromStd(request.FileName));
   FileDialogResult result;
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;

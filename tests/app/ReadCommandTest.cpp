@@ -228,10 +228,13 @@ TEST_F(ReadCommandTest, TheFrameAroundTheRead) {
   Start();
   ::mkdir(dir.File("roms").c_str(), 0755);
   dir.Write("roms/dump.hex", "precious");
-  ui.answers = {Answer::kCancel};
+  ui.answers = {Answer::kOk, Answer::kCancel};
   Press(Chosen(Roms("dump.hex"), 4));
-  // Cancel in the header box: no file touched, no further notice, idle again.
-  const Lines expected = Lines{ui.calls[0], "CreateCompanionWindow 323 113", "SetControlText 1005 dump.hex"} +
+  // Replacing confirmed, then Cancel in the header box: no file touched, no
+  // further notice, idle again.
+  const Lines expected = Lines{ui.calls[0], "CreateCompanionWindow 323 113",
+                               "MessageBox[OKCancel] dump.hex existiert bereits.\nSoll die Datei ersetzt werden ?",
+                               "SetControlText 1005 dump.hex"} +
                          Switching(false) +
                          Lines{"SetProgressRange 50", "MessageBox[OKCancel] " + Header("CHIP32K", 4, "32768 (0x8000)"),
                                "SetProgressPosition 0"} +
@@ -310,4 +313,62 @@ TEST_F(ReadCommandTest, SrecCatConvertsTheSavedIntel32FileIntoTheChipsBytes) {
 
 }  // namespace
 
+}  // namespace zevode
+
+namespace zevode {
+namespace {
+
+// One question about the file that will be written, whatever name was
+// typed: the dialog does not ask (it would ask about the typed name), the
+// command asks about the name the format gives. A cancel changes nothing.
+TEST_F(ReadCommandTest, OneQuestionAboutTheFileThatWillBeWritten) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    int filterIndex;
+    const char* asked;  // the one question's file
+  };
+  const Case cases[] = {
+      {"typed .bin, saved as Intel HEX", "old.bin", 3, "old.hex"},
+      {"typed the existing name itself", "old.hex", 3, "old.hex"},
+      {"typed .hex, saved as binary", "old.hex", 2, "old.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start("FFSave=1\nDataFormat=4\n");
+    ::mkdir(dir.File("roms").c_str(), 0755);
+    dir.Write("roms/old.bin", "precious bin");
+    dir.Write("roms/old.hex", "precious hex");
+    const std::string question = std::string(c.asked) + " existiert bereits.\nSoll die Datei ersetzt werden ?";
+
+    ui.answers = {Answer::kCancel};
+    Press(Chosen(Roms(c.typed), c.filterIndex));
+    EXPECT_FALSE(ui.lastSaveRequest.ConfirmOverwrite);
+    EXPECT_EQ(ui.Notices(), Lines{question});
+    EXPECT_EQ(session.settings.DataFormat, 4);
+    EXPECT_EQ(session.settings.LastFileName, "old.bin");
+    EXPECT_EQ(ReadRom("old.bin"), "precious bin");
+    EXPECT_EQ(ReadRom("old.hex"), "precious hex");
+
+    Press(Chosen(Roms(c.typed), c.filterIndex));
+    EXPECT_EQ(ui.Notices().front(), question);
+    EXPECT_EQ(ui.Notices().back(), "\nEEPROM gelesen\n");
+    EXPECT_EQ(session.settings.DataFormat, c.filterIndex - 1);
+    EXPECT_EQ(session.settings.LastFileName, c.asked);
+    EXPECT_NE(ReadRom(c.asked), c.filterIndex == 2 ? "precious bin" : "precious hex");
+  }
+}
+
+// In Demo mode the command shows the Demo notice alone, also when the
+// selected chip could not be loaded now.
+TEST_F(ReadCommandTest, DemoModeShowsOnlyItsNoticeWhenTheChipCannotBeLoaded) {
+  Start();
+  session.DemoMode = true;
+  std::remove(dir.File("EEP_LIST.CSV").c_str());
+  Press(Chosen(Roms("dump.hex"), 3));
+  EXPECT_EQ(ui.calls, (Lines{ui.calls[0], "MessageBox[OK] " + kDemoNotice}));
+  EXPECT_EQ(session.settings.DataFormat, 2);
+}
+
+}  // namespace
 }  // namespace zevode

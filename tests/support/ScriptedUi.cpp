@@ -150,6 +150,7 @@ FileDialogResult ScriptedUi::OpenFileDialog(const FileDialogRequest& request) {
 }
 
 FileDialogResult ScriptedUi::SaveFileDialog(const FileDialogRequest& request) {
+  lastSaveRequest = request;
   Record("SaveFileDialog " + request.Filter + " " + std::to_string(request.FilterIndex) + " " +
          request.InitialDirectory + " " + request.FileName + " " + request.DefaultExtension);
   if (fileDialogs.empty()) return {};

@@ -22,6 +22,7 @@ class ScriptedUi : public WindowUi {
   std::deque<Answer> answers;
   // Results of the open and save dialogs; when empty, Cancel.
   std::deque<FileDialogResult> fileDialogs;
+  FileDialogRequest lastSaveRequest;  // the last save dialog's request
   // Each preferences dialog runs the next script; when empty it is cancelled.
   std::deque<std::function<bool(PrefsFields&, const PrefsValidator&)>> prefsDialogs;
   // Runs inside each PumpMessages, as if an event had been dispatched there.
