@@ -4,6 +4,7 @@
 #include "session/Session.h"
 #include "base/StatusCode.h"
 #include "link/Exchange.h"
+#include "link/LinkCommandScope.h"
 
 namespace zevode {
 
@@ -16,6 +17,9 @@ bool LoopsBack(Session& session, uint8_t expected) { return ReadDataByte(session
 }  // namespace
 
 StatusCode DetectProgrammer(Session& session) {
+  // One detection is one command on the link: a box lost in the middle of
+  // it is reported once, and the waits after that are short.
+  LinkCommandScope command(session.link);
   ProgrammerLink& link = session.link;
   link.Reg4Shadow = 0;
   link.Reg0Shadow = 0;
@@ -52,7 +56,8 @@ StatusCode DetectProgrammer(Session& session) {
   ExchangeByte(session, kCodeData, 0x55);
   if (!LoopsBack(session, 0x55)) return kWrongAnswer;
   ExchangeByte(session, kCodeData, 0);
-  return kOk;
+  // A box that stopped answering at the end has not been found either.
+  return link.LinkFailed ? kTimeOut : kOk;
 }
 
 }  // namespace zevode

@@ -76,13 +76,17 @@ TEST_F(DetectionTest, LoopBackMustReadEachTestValue) {
   EXPECT_TRUE(ui.calls.empty());
 }
 
-TEST_F(DetectionTest, BoxLostDuringDetectionShowsEveryTimeOutAndFails) {
-  // Three exchanges answer, then the box is gone: every further exchange shows
-  // the notice; the first loop-back test still reads the last answer, 0x00.
-  ProgrammerBox& box = PlugBox(WithFault("unplug-after=3"));
-  EXPECT_EQ(DetectProgrammer(session), kWrongAnswer);
-  EXPECT_EQ(box.Trace(), Trace(kDetectionTrace.begin(), kDetectionTrace.begin() + 3));
-  EXPECT_EQ(ui.Notices(), Lines(11, kTimeOutMessage));
+// A box lost at any exchange of the detection: the detection fails, with
+// one time-out notice, not one per exchange that follows.
+TEST_F(DetectionTest, BoxLostDuringDetectionShowsOneTimeOutAndFails) {
+  for (size_t answered = 1; answered < kDetectionTrace.size(); ++answered) {
+    SCOPED_TRACE(answered);
+    ui.calls.clear();
+    ProgrammerBox& box = PlugBox(WithFault("unplug-after=" + std::to_string(answered)));
+    EXPECT_NE(DetectProgrammer(session), kOk);
+    EXPECT_EQ(box.Trace(), Trace(kDetectionTrace.begin(), kDetectionTrace.begin() + static_cast<long>(answered)));
+    EXPECT_EQ(ui.Notices(), Lines{kTimeOutMessage});
+  }
 }
 
 }  // namespace
