@@ -3,7 +3,8 @@
 namespace zevode {
 
 // The system's status values, with their numbers. Every operation returns one;
-// kOk is success. The numbers are the ones the system has always used.
+// kOk is success. The numbers up to 20 are the system's own; the ones above
+// are ours, where a caller must tell apart what the system's codes merge.
 enum StatusCode : int {
   kOk = 0,                 // success
   kFileError = 3,          // file or data error, or a file dialog cancelled
@@ -19,6 +20,7 @@ enum StatusCode : int {
   kInvalidDevice = 17,     // device line failed validation (message shown)
   kChipBufferWrite = 19,   // creating or writing the ChipBuffer failed
   kChipBufferDelete = 20,  // deleting the ChipBuffer failed
+  kOnlyBlankCells = 21,    // a read found only 0xFF cells and saved nothing (blank cells not saved)
 };
 
 }  // namespace zevode

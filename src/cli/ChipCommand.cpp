@@ -148,6 +148,8 @@ ExitStatus OutcomeOf(StatusCode result, bool linkFailed, bool declined, bool can
     case kVerifyDiffers:
     case kCancelled:  // not by the user: programming stopped at a chip fault
       return ExitStatus::kDiffers;
+    case kOnlyBlankCells:
+      return ExitStatus::kBlankChip;
     case kWrongAnswer:
     case kTimeOut:
       return ExitStatus::kNoProgrammer;

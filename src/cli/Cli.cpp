@@ -130,7 +130,8 @@ constexpr const char* kHelpRest =
     "  2  Aufruf falsch: Befehl, Option, Baustein oder Hersteller unbekannt\n"
     "  3  kein Zugriff auf den Port, Brenner nicht gefunden oder Timeout\n"
     "  4  Dateifehler: Datendatei, Bibliothek, Pufferdatei oder die Ausgabe\n"
-    "  5  abgebrochen: Frage mit Abbrechen beantwortet, oder Strg-C\n";
+    "  5  abgebrochen: Frage mit Abbrechen beantwortet, oder Strg-C\n"
+    "  6  read: der Baustein ist leer (nur 0xFF), nichts gespeichert (--ff-save speichert)\n";
 
 const CommandSpec* FindCommand(const std::string& name) {
   for (const CommandSpec& command : kCommands) {
@@ -163,10 +164,14 @@ std::string Misfit(const CommandSpec& command, const CommandLine& line) {
 // A signal that arrived while a run succeeded all the same makes it a
 // cancelled one, as Ctrl-C always is.
 int Finished(ExitStatus status, std::FILE* out, std::FILE* err) {
+  // A write that failed before (the buffer filled on the way) left its
+  // reason in errno; the flush gives its own when it is the one that fails.
+  const int earlier = errno;
   errno = 0;
   const bool flushed = std::fflush(out) == 0;
+  const int error = errno != 0 ? errno : earlier;
   if (!flushed || std::ferror(out) != 0) {
-    Write(err, std::string("zevode-cli: Ausgabe nicht geschrieben: ") + FileErrorText(errno) + "\n");
+    Write(err, std::string("zevode-cli: Ausgabe nicht geschrieben: ") + FileErrorText(error) + "\n");
     if (status == ExitStatus::kSuccess) status = ExitStatus::kFileError;
   }
   if (status == ExitStatus::kSuccess && CancelSignalled()) status = ExitStatus::kCancelled;

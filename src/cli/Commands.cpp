@@ -99,8 +99,16 @@ ExitStatus ProgramCommand(CliRun& run) {
 }
 
 ExitStatus EraseCommand(CliRun& run) {
+  const ChipOperation eraseWithResult = [&run](Session& session) {
+    const StatusCode result = EraseAfterHeader(session);
+    // Cancel in the header box also returns kOk: then nothing was erased.
+    if (result == kOk && !session.link.LinkFailed && !run.Console.Declined()) {
+      MessageBoxBeep(session, kChipErasedNotice);
+    }
+    return result;
+  };
   return RunConsoleChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize,
-                               EraseAfterHeader, [](Session& session) {
+                               eraseWithResult, [](Session& session) {
                                  if (session.device.EraseLoops > 0) return ExitStatus::kSuccess;
                                  MessageBoxBeep(session, Formatted(kCannotErase, session.device.ChipName.c_str()));
                                  return ExitStatus::kUsage;

@@ -1,11 +1,18 @@
 #include "cli/ConsoleFeedback.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "cli/CancelSignal.h"
+#include "base/Format.h"
 #include "cli/ConsoleText.h"
+#include "ops/BlankCheck.h"
+#include "ops/ChipCommands.h"
+#include "ops/ChipReadout.h"
+#include "ops/VerifyAgainstFile.h"
 #include "session/Session.h"
 
 namespace zevode {
@@ -13,8 +20,17 @@ namespace zevode {
 namespace {
 
 constexpr const char* kNoTerminalAnswer = "Keine Frage ohne Terminal: Abbrechen (--yes antwortet OK).";
-constexpr const char* kOkPrompt = "[O]K oder [A]bbrechen? ";
-constexpr const char* kRetryPrompt = "[W]iederholen oder [A]bbrechen? ";
+// The capital letter is what an empty answer chooses.
+constexpr const char* kOkPrompt = "OK oder Abbrechen [o/A]? ";
+constexpr const char* kRetryPrompt = "Wiederholen oder Abbrechen [w/A]? ";
+constexpr const char* kAskAgain = "Bitte %c (%s) oder a (Abbrechen) eingeben.\n";
+
+// The notices that report success: -q leaves them out.
+constexpr std::array kSuccessNotices = {kChipIsBlank, kVerifyClean, kChipReadNotice, kChipErasedNotice};
+
+bool IsSuccessNotice(const std::string& text) {
+  return std::find(kSuccessNotices.begin(), kSuccessNotices.end(), text) != kSuccessNotices.end();
+}
 
 }  // namespace
 
@@ -40,7 +56,7 @@ void ConsoleFeedback::Notice(const std::string& text) {
 Answer ConsoleFeedback::MessageBox(const std::string& text, Buttons buttons) {
   switch (buttons) {
     case Buttons::kOk:
-      Notice(text);
+      if (!options_.Quiet || !IsSuccessNotice(text)) Notice(text);
       return Answer::kOk;
     case Buttons::kOkCancel:
       // Ctrl-C before the operation began: it does not begin.
@@ -69,21 +85,28 @@ Answer ConsoleFeedback::MessageBox(const std::string& text, Buttons buttons) {
 
 bool ConsoleFeedback::AskAtTerminal(const std::string& prompt, char yesKey) {
   ClearBar();
-  Write(prompt);
-  char answer[64] = {};
-  // A signal interrupts the wait and leaves no answer: Cancel.
-  const bool read = std::fgets(answer, sizeof answer, in_) != nullptr && !CancelSignalled();
-  // The rest of a long answer belongs to this question, not to the next one.
-  if (read && std::strchr(answer, '\n') == nullptr) {
-    int rest = 0;
-    do {
-      rest = std::fgetc(in_);
-    } while (rest != '\n' && rest != EOF);
+  for (;;) {
+    Write(prompt);
+    char answer[64] = {};
+    // A signal interrupts the wait and leaves no answer: Cancel.
+    const bool read = std::fgets(answer, sizeof answer, in_) != nullptr && !CancelSignalled();
+    // The rest of a long answer belongs to this question, not to the next one.
+    if (read && std::strchr(answer, '\n') == nullptr) {
+      int rest = 0;
+      do {
+        rest = std::fgetc(in_);
+      } while (rest != '\n' && rest != EOF);
+    }
+    if (!read) Write("\n");
+    const int first = std::tolower(static_cast<unsigned char>(answer[0]));
+    const bool yes = first == yesKey || first == 'j' || first == 'y';
+    // An empty answer takes the default, Abbrechen; an unknown one is asked again.
+    if (!read || yes || first == 'a' || first == 'n' || first == '\n' || first == '\r') {
+      DrawBar();
+      return read && yes;
+    }
+    Write(Formatted(kAskAgain, yesKey, yesKey == 'o' ? "OK" : "Wiederholen"));
   }
-  if (!read) Write("\n");
-  DrawBar();
-  const auto first = static_cast<unsigned char>(answer[0]);
-  return read && (std::tolower(first) == yesKey || std::tolower(first) == 'j' || std::tolower(first) == 'y');
 }
 
 void ConsoleFeedback::PlainNotice(const std::string& text) { Notice(text); }

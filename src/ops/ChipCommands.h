@@ -13,6 +13,9 @@ struct Session;
 // without a header box. The programming result, or the verify's when it ran.
 StatusCode ProgramThenVerify(Session& session);
 
+// The result line of a stand-alone erase that worked.
+inline constexpr const char* kChipErasedNotice = "EEPROM gelöscht";
+
 // The chip erase on its own: idle, the header box ("*** EEPROM löschen ***"),
 // then the erase. kOk also for Cancel in the header box (nothing done);
 // kTimeOut when the link failed.

@@ -44,7 +44,7 @@ StatusCode SaveBinaryData(Session& session, const std::string& path, SavedFile& 
   const uint32_t size = session.device.MemorySize;
   SetProgressRange(session, size);
   const std::optional<uint32_t> end = session.settings.FFSave != 0 ? size : FindEndOfData(session);
-  if (!end) return kWriteFailed;
+  if (!end) return session.CancelRequested == 0 && !session.link.LinkFailed ? kOnlyBlankCells : kWriteFailed;
   files.ChipAddress = 0;
   SetProgressRange(session, *end);
   SetStatus(session, kSaveStatus);

@@ -19,7 +19,8 @@ inline constexpr const char* kBlockNotWrittenNotice = "Datenblock konnte nicht g
 // Saves the chip as a raw image at path, once the header box was answered
 // OK: the whole chip with FFSave on, otherwise up to its last byte that is
 // not 0xFF. Blocks of 65536 bytes are read and written in turn. kOk when
-// saved (the caller tells the user once the chip is off); kWriteFailed
+// saved (the caller tells the user once the chip is off); kOnlyBlankCells
+// when the chip holds only 0xFF and FFSave is off (nothing saved); kWriteFailed
 // when the chip is blank (FFSave off), "Abbrechen" was clicked, a write
 // failed or the link died. The file takes its name's place only when all of
 // it reached the disk; after "Abbrechen" a file that did not exist before

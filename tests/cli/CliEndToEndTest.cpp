@@ -173,7 +173,7 @@ TEST(CliEndToEndTest, ChipCommandsOnTheSimulatedBox) {
       {"blank, written only at the end", WithByte(blankChip, 63, '\x7E'), {"blank", "-y", "TINY64"}, 1,
        std::string(kTinyBlankSummary) + "Blank Check Fehler\nAdresse 63\nByte 0xFF\nGelesen 0x7E\n",
        WithByte(blankChip, 63, '\x7E')},
-      {"quiet leaves out the summary", "", {"-q", "-y", "blank", "TINY64"}, 0, "Baustein ist leer\n", blankChip},
+      {"quiet leaves out the summary and the success", "", {"-q", "-y", "blank", "TINY64"}, 0, "", blankChip},
       {"no terminal and no --yes: Cancel", written, {"blank", "TINY64"}, 5, std::string(kTinyBlankSummary) + kDeclined,
        written},
       {"verify agrees", written, {"verify", "--yes", "TINY64", "same.bin"}, 0,

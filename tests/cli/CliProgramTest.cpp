@@ -53,14 +53,15 @@ TEST(CliProgramTest, ProgramVerifyAndReadBackInEveryFormat) {
     EXPECT_TRUE(f.Chip() == chip);
     EXPECT_FALSE(f.dir.Exists("eepromtemp.tmp"));  // DeleteTemp is on by default
 
+    // Quiet: nothing but errors.
     result = f.Run({"verify", "--yes", "--quiet", "TINY64", "source.dat"});
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Err, "Keine Fehler beim Prüfen !\n");
+    EXPECT_EQ(result.Err, "");
 
     // Read in the same format: the very file that was programmed.
     result = f.Run({"read", "--yes", "--quiet", "TINY64", "readback.dat", "--format", c.format, "--ff-save"});
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Err, "\nEEPROM gelesen\n");
+    EXPECT_EQ(result.Err, "");
     EXPECT_TRUE(f.dir.Read("readback.dat") == f.dir.Read("source.dat"));
   }
 }
@@ -122,7 +123,14 @@ TEST(CliProgramTest, EraseOnItsOwn) {
 
   result = f.Run({"erase", "--yes", "ERASABLE"});
   EXPECT_EQ(result.ExitCode, 0);
-  EXPECT_EQ(result.Err, "ERASABLE, EEPROM löschen\n");
+  EXPECT_EQ(result.Err, "ERASABLE, EEPROM löschen\nEEPROM gelöscht\n");
+  EXPECT_EQ(f.Chip(), std::string(32768, '\xFF'));
+
+  // Quiet: nothing but errors.
+  f.SetChip(std::string(32768, '\x5A'));
+  result = f.Run({"erase", "--yes", "-q", "ERASABLE"});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Err, "");
   EXPECT_EQ(f.Chip(), std::string(32768, '\xFF'));
 
   // A chip without an erase time is refused before the programmer is touched.

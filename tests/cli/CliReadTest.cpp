@@ -58,7 +58,7 @@ TEST(CliReadTest, EveryFormatReadsBackIntoTheChip) {
       // The chip agrees with its file, and the file holds the chip.
       result = f.Run({"verify", "--yes", "--quiet", "TINY64", "dump.out"});
       EXPECT_EQ(result.ExitCode, 0);
-      EXPECT_EQ(result.Err, "Keine Fehler beim Prüfen !\n");
+      EXPECT_EQ(result.Err, "");
       result = f.Run({"convert", "dump.out", "back.bin", "--format", "bin", "--size", "64", "--ff-save"});
       EXPECT_EQ(result.ExitCode, 0) << result.Err;
       EXPECT_TRUE(f.dir.Read("back.bin") == chip);
@@ -84,7 +84,7 @@ TEST(CliReadTest, WhatEndsAReadAndItsExitStatus) {
       {"a 16-bit format for a 512 KB chip", SimulatorIni(), {"read", "-y", "AT29C040A", "dump.hex", "-f", "tek"}, 2,
        tooBig, false},
       {"a blank chip without FFSave", SimulatorIni(), {"read", "-y", "TINY64", "dump.bin", "-f", "bin", "--no-ff-save"},
-       4,
+       6,
        "TINY64, EEPROM auslesen (BIN), Anzahl Bytes: 64 (0x40)\n"
        "Der Baustein enthält nur Leerzellen !!\n\nSpeichervorgang abgebrochen.\n\nWenn eine Leerzellen-Datei "
        "geschrieben werden\nsoll, ** Leerzellen speichern ** aktivieren !\n",

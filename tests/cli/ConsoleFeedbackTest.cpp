@@ -17,8 +17,8 @@ constexpr const char* kHeader =
     "EEPROM in Sockel 1 einsetzen !!\nBündig am unteren Ende, Nase zeigt zum Hebel";
 constexpr const char* kSummary = "AT28C256, EEPROM Leertest, Anzahl Bytes: 32768 (0x8000)\n";
 constexpr const char* kDeclined = "Keine Frage ohne Terminal: Abbrechen (--yes antwortet OK).\n";
-constexpr const char* kOkPrompt = "[O]K oder [A]bbrechen? ";
-constexpr const char* kRetryPrompt = "[W]iederholen oder [A]bbrechen? ";
+constexpr const char* kOkPrompt = "OK oder Abbrechen [o/A]? ";
+constexpr const char* kRetryPrompt = "Wiederholen oder Abbrechen [w/A]? ";
 
 // A console whose stderr is a file and whose answers come from typed.
 struct Console {
@@ -85,7 +85,15 @@ TEST(ConsoleFeedbackTest, QuestionsAndFaults) {
        false, fault + kRetryPrompt},
       {"fault at the terminal, Abbrechen", inputOnly, true, false, "A\n", Buttons::kRetryCancel, Answer::kCancel,
        false, fault + kRetryPrompt},
-      {"notice", none, false, true, "", Buttons::kOk, Answer::kOk, false, "Baustein ist leer\n"},
+      {"terminal, an unknown answer is asked again", inputOnly, false, false, "x\nok\n", Buttons::kOkCancel,
+       Answer::kOk, false, header + kOkPrompt + "Bitte o (OK) oder a (Abbrechen) eingeben.\n" + kOkPrompt},
+      {"fault at the terminal, asked again", inputOnly, false, false, "?\n\n", Buttons::kRetryCancel,
+       Answer::kCancel, false, fault + kRetryPrompt + "Bitte w (Wiederholen) oder a (Abbrechen) eingeben.\n" +
+       kRetryPrompt},
+      {"notice", none, false, false, "", Buttons::kOk, Answer::kOk, false, "Baustein ist leer\n"},
+      {"quiet: no success notice", none, false, true, "", Buttons::kOk, Answer::kOk, false, ""},
+      {"quiet: an error still shows", none, false, true, "", Buttons::kOk, Answer::kOk, false,
+       "Kann Hardware nicht finden !\n"},
       {"notice with its own line ends", none, false, false, "", Buttons::kOk, Answer::kOk, false,
        "\nEEPROM gelesen\n"},
   };
@@ -95,7 +103,10 @@ TEST(ConsoleFeedbackTest, QuestionsAndFaults) {
     std::string text = kHeader;
     if (c.buttons == Buttons::kRetryCancel) text = "Verifyfehler an Adresse 0x00000021";
     if (c.buttons == Buttons::kOk) text = c.written;
-    if (c.buttons == Buttons::kOk && c.written == "Baustein ist leer\n") text = "Baustein ist leer";
+    if (c.buttons == Buttons::kOk && c.written.back() == '\n' && c.written.front() != '\n') {
+      text = c.written.substr(0, c.written.size() - 1);
+    }
+    if (c.buttons == Buttons::kOk && c.written.empty()) text = "Baustein ist leer";
     EXPECT_EQ(console.feedback.MessageBox(text, c.buttons), c.answer);
     EXPECT_EQ(console.feedback.Declined(), c.declined);
     EXPECT_EQ(console.Written(), c.written);

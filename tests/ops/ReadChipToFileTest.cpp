@@ -178,9 +178,9 @@ TEST_F(ReadChipToFileTest, BinaryFileEndsWithTheLastDataByteUnlessBlankCellsAreS
       {"last data byte at 0x123", {{5, 0x00}, {0x123, 0x42}}, 0, nullptr, {kRead}, kOk, data.substr(0, 0x124)},
       {"last data byte is the chip's last", {{0x3FF, 0x00}}, 0, nullptr, {kRead}, kOk, Placed(k1K, {{0x3FF, 0x00}})},
       {"only byte 0 holds data", {{0, 0x12}}, 0, nullptr, {kRead}, kOk, "\x12"},
-      {"blank chip: nothing saved, the old file stays", {}, 0, "precious", {kOnlyBlankCellsNotice}, kWriteFailed,
+      {"blank chip: nothing saved, the old file stays", {}, 0, "precious", {kOnlyBlankCellsNotice}, kOnlyBlankCells,
        "precious"},
-      {"blank chip, no file yet", {}, 0, nullptr, {kOnlyBlankCellsNotice}, kWriteFailed, "(none)"},
+      {"blank chip, no file yet", {}, 0, nullptr, {kOnlyBlankCellsNotice}, kOnlyBlankCells, "(none)"},
       {"blank chip with blank cells saved", {}, 1, nullptr, {kRead}, kOk, Erased(k1K)},
       {"whole chip saved over an old file", {{5, 0x00}, {0x123, 0x42}}, 1, "precious", {kRead}, kOk, data},
   };
