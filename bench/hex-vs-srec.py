@@ -12,8 +12,8 @@ after.
 
 Every row converts the same image in the same dialect in both programs: the
 512 KB image for the dialects with 24- or 32-bit addresses, its first 64 KB
-for those with 16 (Intel8, MOS Technology, Tektronix), which cannot address
-more. Motorola S1 switches to S2 records above 64 KB in both programs.
+for those with 16 (Intel8, Motorola S1, MOS Technology, Tektronix), for which
+zevode refuses anything larger.
 
 Also: the converter's peak memory for a 512 KB and a 16 MB file (it streams,
 so the two must be alike; measured with GNU time), and with --blank-check the CPU time of a 512 KB
@@ -49,7 +49,7 @@ DIALECTS = {
 CLI_NAMES = {2: "intel8", 3: "intel32", 4: "mcs86", 5: "s1", 6: "s2", 7: "s3", 8: "mos", 9: "tek"}
 
 # The dialects with 16-bit addresses: they hold 64 KB at most.
-SIXTEEN_BIT = {2, 8, 9}
+SIXTEEN_BIT = {2, 5, 8, 9}
 FULL_SIZE = 512 * 1024
 SMALL_SIZE = 64 * 1024
 
@@ -58,15 +58,17 @@ SREC_WRITE = {
     2: ["-intel", "-address-length=2"],
     3: ["-intel", "-address-length=4"],
     4: ["-intel", "-address-length=3"],
-    5: ["-motorola"],
+    5: ["-motorola", "-address-length=2"],
     6: ["-motorola", "-address-length=3"],
     7: ["-motorola", "-address-length=4"],
     8: ["-mos_technologies"],
     9: ["-tektronix"],
 }
 
-# srec_cat's reader of each dialect (it reads ours; our Tektronix checksums
-# are the dialect's own, which srec_cat does not accept).
+# srec_cat's reader of each dialect. It reads the file we wrote, except in
+# MOS Technology, whose end record it wants to hold the count of records:
+# there it reads the file it wrote itself of the same image (READS_OWN). Our
+# Tektronix checksums are the dialect's own, which srec_cat does not accept.
 SREC_READ = {
     2: ["-intel"],
     3: ["-intel"],
@@ -77,6 +79,7 @@ SREC_READ = {
     8: ["-mos_technologies"],
     9: ["-tektronix", "-ignore-checksums"],
 }
+READS_OWN = {8}
 
 
 def run(command, cwd=None):
@@ -126,7 +129,7 @@ def spread(values):
     return f"{statistics.median(values):.3f} ({min(values):.3f}-{max(values):.3f})"
 
 
-def cli_table(options, work, images, hexes):
+def cli_table(options, work, images, hexes, srec_hexes):
     """zevode-cli convert, the whole program with its settings file, beside
     srec_cat on the same image and dialect, both ways."""
     cli = os.path.abspath(os.path.join(options.build, "src/cli/zevode-cli"))
@@ -143,7 +146,7 @@ def cli_table(options, work, images, hexes):
             size = str(os.path.getsize(image))
             if work_name == "read":
                 ours = [cli, "convert", hexes[value], "out.bin", "--format", "bin", "--size", size]
-                theirs = ["srec_cat", hexes[value], *SREC_READ[value], "-o", "out2.bin", "-binary"]
+                theirs = ["srec_cat", srec_hexes[value], *SREC_READ[value], "-o", "out2.bin", "-binary"]
             else:
                 ours = [cli, "convert", image, "out.hex", "--format", CLI_NAMES[value], "--size", size]
                 theirs = ["srec_cat", image, "-binary", "-o", "out2.hex", *SREC_WRITE[value], "-obs=32"]
@@ -180,9 +183,14 @@ def main():
             target.write(source.read(SMALL_SIZE))
         images = {value: small if value in SIXTEEN_BIT else full for value in DIALECTS}
         hexes = {}
+        srec_hexes = {}
         for value in DIALECTS:
             hexes[value] = os.path.join(work, f"image{value}.hex")
             run([converter, "write", str(value), images[value], hexes[value]])
+            srec_hexes[value] = hexes[value]
+            if value in READS_OWN:
+                srec_hexes[value] = os.path.join(work, f"srec{value}.hex")
+                run(["srec_cat", images[value], "-binary", "-o", srec_hexes[value], *SREC_WRITE[value], "-obs=32"])
         chip = os.path.join(work, "chip") + "/"
         os.mkdir(chip)
         scratch = os.path.join(work, "out")
@@ -200,7 +208,7 @@ def main():
                 size = os.path.getsize(image)
                 if work_name == "read":
                     ours = [converter, "read", hexes[value], chip, str(size)]
-                    theirs = ["srec_cat", hexes[value], *SREC_READ[value], "-o", scratch + ".bin", "-binary"]
+                    theirs = ["srec_cat", srec_hexes[value], *SREC_READ[value], "-o", scratch + ".bin", "-binary"]
                     others = [[baseline, "read", hexes[value], chip, str(size)]] if baseline else []
                 else:
                     ours = [converter, "write", str(value), image, scratch + ".hex"]
@@ -214,7 +222,7 @@ def main():
                 print(row, flush=True)
 
         if options.cli:
-            cli_table(options, work, images, hexes)
+            cli_table(options, work, images, hexes, srec_hexes)
 
         # Peak memory of the converter: the same for 16 MB as for 512 KB.
         if os.access("/usr/bin/time", os.X_OK):
