@@ -10,14 +10,14 @@
 #include "link/Exchange.h"
 #include "sim/ModelChip.h"
 #include "sim/ProgrammerBox.h"
-#include "support/ScriptedUi.h"
+#include "support/ScriptedFeedback.h"
 
 namespace zevode {
 
 namespace {
 
 void RunExchanges(benchmark::State& state, uint32_t ackDelay, const char* chip = nullptr) {
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session(ui);
   session.settings.SetPortAdress(0x378);
   session.settings.TimeOut = 1000000;

@@ -3,7 +3,6 @@
 #include "backend/PortAccess.h"
 #include "base/Format.h"
 #include "session/Notices.h"
-#include "session/Session.h"
 #include "settings/PortAddressRule.h"
 
 namespace zevode {
@@ -13,19 +12,18 @@ constexpr uint8_t kEmptyBus = 0xFF;
 constexpr uint32_t kRegisters = 3;  // data, status, control
 }  // namespace
 
+// Unlike any address, so that the first access judges the one set then.
 GuardedPort::GuardedPort(Session& session, std::unique_ptr<PortIo> port)
-    : session_(session), port_(std::move(port)) {}
+    : session_(session), port_(std::move(port)), judgedBase_(~session.settings.PortAdress) {}
 
-bool GuardedPort::Reaches(uint16_t port) {
+// The rule reads /proc for addresses above 0x400: once per address, not per access.
+void GuardedPort::Judge() {
   const uint32_t base = session_.settings.PortAdress;
-  if (checkedBase_ != base) {
-    // The rule reads /proc for addresses above 0x400: once per address, not per access.
-    checkedBase_ = base;
-    accepted_ = PortAddressAccepted(session_, base);
-    if (!accepted_) PlainNotice(session_, Formatted(kPortAddressRefusedNotice, base));
-  }
-  const uint32_t address = port;
-  return accepted_ && address >= base && address - base < kRegisters;
+  judgedBase_ = base;
+  const bool accepted = PortAddressAccepted(session_, base);
+  windowStart_ = base;
+  windowSize_ = accepted ? kRegisters : 0;
+  if (!accepted) PlainNotice(session_, Formatted(kPortAddressRefusedNotice, base));
 }
 
 uint8_t GuardedPort::In(uint16_t port) { return Reaches(port) ? port_->In(port) : kEmptyBus; }

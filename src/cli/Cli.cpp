@@ -1,12 +1,10 @@
 #include "cli/Cli.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <optional>
 
+#include "base/FileSystem.h"
 #include "base/PathParts.h"
 #include "cli/CancelSignal.h"
 #include "cli/ChipCommand.h"
@@ -181,11 +179,10 @@ int Finished(ExitStatus status, std::FILE* out, std::FILE* err) {
 // The working directory: --dir made absolute, or where the process started.
 bool ChooseDirectory(const CommandLine& line, Environment& environment) {
   if (line.Directory.empty()) return true;
-  struct stat status {};
-  if (::stat(line.Directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
-  char resolved[PATH_MAX];
-  if (::realpath(line.Directory.c_str(), resolved) == nullptr) return false;
-  environment.StartDirectory = WithSlash(resolved);
+  if (!IsDirectory(line.Directory)) return false;
+  const std::optional<std::string> resolved = ResolvedPath(line.Directory);
+  if (!resolved) return false;
+  environment.StartDirectory = WithSlash(*resolved);
   return true;
 }
 

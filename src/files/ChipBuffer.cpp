@@ -1,12 +1,11 @@
 #include "files/ChipBuffer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 
+#include "base/FileSystem.h"
 #include "base/Format.h"
 #include "base/PathParts.h"
 #include "base/StatusCode.h"
@@ -30,14 +29,6 @@ StatusCode ChipBufferWriteFailed(Session& session, int error) {
   session.files.OutputFile.reset();
   session.files.ChipBufferPosition = FileState::kUnknownPosition;
   return kWriteFailed;
-}
-
-// True when the open data file and the ChipBuffer's path are one file.
-bool DataFileIsChipBuffer(std::FILE* data, const std::string& chipBufferPath) {
-  struct stat opened {};
-  struct stat buffer {};
-  return ::fstat(::fileno(data), &opened) == 0 && ::stat(chipBufferPath.c_str(), &buffer) == 0 &&
-         opened.st_dev == buffer.st_dev && opened.st_ino == buffer.st_ino;
 }
 
 // Everything written must have reached the file before the image is
@@ -156,7 +147,8 @@ StatusCode PrepareChipBuffer(Session& session, HexFormat format) {
     return kFileError;
   }
   const std::string chipBufferPath = ComposeChipBufferPath(session);
-  if (DataFileIsChipBuffer(files.InputFile.get(), chipBufferPath)) {
+  // The data file must not be the ChipBuffer, by any name or link: creating it would empty the data.
+  if (SameFile(files.InputFile.get(), chipBufferPath)) {
     files.CloseAll();
     MessageBoxBeep(session, Formatted(kDataFileIsChipBufferFormat, chipBufferPath.c_str()));
     return kChipBufferWrite;

@@ -1,11 +1,10 @@
 #include "files/DataFile.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 
 #include "session/Session.h"
+#include "base/FileSystem.h"
 #include "base/StatusCode.h"
 #include "files/FileErrors.h"
 
@@ -15,8 +14,7 @@ FileHandle OpenStream(const std::string& path, const char* mode) {
   if (mode[0] == 'r') return OpenRegularFile(path, mode);
   FileHandle file(std::fopen(path.c_str(), mode));
   if (!file) return file;
-  struct stat status {};
-  if (::fstat(fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (IsDirectory(file.get())) {
     file.reset();
     errno = EISDIR;
   }

@@ -1,14 +1,10 @@
 #include "files/SavedFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <optional>
 #include <utility>
 
+#include "base/FileSystem.h"
 #include "base/PathParts.h"
 #include "files/DataFile.h"
 
@@ -20,12 +16,6 @@ namespace {
 // directory is the only thing that can take one.
 constexpr int kTemporaryAttempts = 100;
 
-// The file a link points to, so that the link itself stays a link.
-std::string Resolved(const std::string& path) {
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
 }  // namespace
 
 SavedFile::SavedFile(std::string target) : target_(std::move(target)) {}
@@ -33,23 +23,19 @@ SavedFile::SavedFile(std::string target) : target_(std::move(target)) {}
 SavedFile::~SavedFile() { Discard(); }
 
 bool SavedFile::Open() {
-  struct stat status {};
-  if (::stat(target_.c_str(), &status) == 0) {
-    if (!S_ISREG(status.st_mode)) return OpenDirect();
+  const PathStatus status = StatusOfPath(target_);
+  // Anything but a regular file, and a link that points nowhere yet (a direct
+  // open creates the file it names), is written directly.
+  if (status.Kind == PathKind::kOther) return OpenDirect();
+  if (status.Kind == PathKind::kRegular) {
     // The replacement must not get past a file that the user may not write.
-    const int probe = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (probe < 0) {
-      error_ = errno;
-      return false;
-    }
-    ::close(probe);
+    error_ = WriteAccessError(target_);
+    if (error_ != 0) return false;
     existed_ = true;
-    existingMode_ = status.st_mode & 07777;
-    replaced_ = Resolved(target_);
+    existingMode_ = status.Mode;
+    // The file a link points to, so that the link itself stays a link.
+    replaced_ = ResolvedPath(target_).value_or(target_);
   } else {
-    struct stat link {};
-    // A link that points nowhere yet: a direct open creates the file it names.
-    if (errno != ENOENT || ::lstat(target_.c_str(), &link) == 0) return OpenDirect();
     replaced_ = target_;
   }
   return CreateTemporary(SplitPath(replaced_).DriveAndDirectory()) || OpenDirect();
@@ -58,19 +44,13 @@ bool SavedFile::Open() {
 bool SavedFile::CreateTemporary(const std::string& beside) {
   // Not made of the target's name: a name near the limit of 255 bytes would
   // leave no room for it, and the save would have to write in place.
-  const std::string stem = beside + ".zevode-" + std::to_string(::getpid()) + "-";
+  const std::string stem = beside + ".zevode-" + std::to_string(ProcessNumber()) + "-";
+  const std::optional<unsigned> mode = existed_ ? std::optional<unsigned>(existingMode_) : std::nullopt;
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     const std::string name = stem + std::to_string(attempt);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return false;
-    }
-    if (existed_) ::fchmod(fd, existingMode_);
-    file_.reset(::fdopen(fd, "wb"));
+    file_ = CreateNewFile(name, mode);
     if (!file_) {
-      ::close(fd);
-      ::unlink(name.c_str());
+      if (errno == EEXIST) continue;
       return false;
     }
     temporary_ = name;
@@ -94,7 +74,7 @@ bool SavedFile::Commit() {
   bool written = std::fflush(file_.get()) == 0;
   if (!written) error_ = errno;
   // A temporary file must be on the disk before it replaces anything.
-  if (written && !temporary_.empty() && ::fsync(::fileno(file_.get())) != 0) {
+  if (written && !temporary_.empty() && !SyncToDisk(file_.get())) {
     written = false;
     error_ = errno;
   }
@@ -103,7 +83,7 @@ bool SavedFile::Commit() {
     error_ = errno;
   }
   if (temporary_.empty()) return written;
-  if (written && std::rename(temporary_.c_str(), replaced_.c_str()) != 0) {
+  if (written && !ReplaceFile(temporary_, replaced_)) {
     written = false;
     error_ = errno;
   }
@@ -130,7 +110,7 @@ void SavedFile::Discard() {
 
 void SavedFile::RemoveTemporary() {
   if (temporary_.empty()) return;
-  ::unlink(temporary_.c_str());
+  RemoveFile(temporary_);
   temporary_.clear();
 }
 

@@ -1,13 +1,13 @@
 #include "files/SourceSize.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 
 #include "session/Notices.h"
 #include "session/Session.h"
+#include "base/FileSystem.h"
 #include "base/StatusCode.h"
 #include "files/DataFile.h"
 #include "files/FileErrors.h"
@@ -17,14 +17,14 @@ namespace zevode {
 StatusCode MeasureBinaryFile(Session& session) {
   FileState& files = session.files;
   FileHandle file = OpenStream(session.settings.LastFilePath, "rb");
-  struct stat status {};
-  if (!file || ::fstat(fileno(file.get()), &status) != 0) {
+  const std::optional<uint64_t> size = file ? FileSize(file.get()) : std::nullopt;
+  if (!size) {
     const int error = errno;
     ShowDataFileError(session, error);
     return kFileError;
   }
   file.reset();
-  const uint64_t length = static_cast<uint64_t>(std::max<off_t>(status.st_size, 0));
+  const uint64_t length = *size;
   files.ByteCount = static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
   if (length == 0) {
     MessageBoxBeep(session, kEmptyFileMessage);

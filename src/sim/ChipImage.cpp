@@ -1,7 +1,8 @@
 #include "sim/ChipImage.h"
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace zevode {
 
@@ -24,7 +25,10 @@ bool SaveChipImage(const std::string& path, const std::vector<uint8_t>& bytes) {
     file.close();  // the last buffered bytes reach the disk only here
     if (!file) return false;
   }
-  return std::rename(temporary.c_str(), path.c_str()) == 0;
+  // The standard library's rename replaces an existing image on every system.
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  return !error;
 }
 
 }  // namespace zevode

@@ -20,9 +20,8 @@ constexpr uint32_t kJedecB = 0x2AAA;
 
 bool InRange(uint32_t value, uint32_t low, uint32_t high) { return value >= low && value <= high; }
 
-// Lines that put the same levels on every pin (the data register and the
-// clock reach none).
-bool SameLevels(const SocketLines& a, const SocketLines& b) {
+// Lines that put the levels b on every pin.
+bool SameLevels(const SocketLines& a, const SocketLevels& b) {
   return a.TopRegister == b.TopRegister && a.HighRegister == b.HighRegister && a.LineRegister == b.LineRegister &&
          a.LowRegister == b.LowRegister && a.PowerRegister == b.PowerRegister && a.VccMillivolts == b.VccMillivolts &&
          a.VppMillivolts == b.VppMillivolts;
@@ -68,8 +67,10 @@ void ModelChip::SetContents(std::vector<uint8_t> contents) {
 const ChipPins& ModelChip::PinsFor(const SocketLines& lines) {
   if (!pinsKnown_ || !SameLevels(lines, pinsFrom_)) {
     pins_ = decoder_.Decode(lines);
-    pinsFrom_ = lines;
+    pinsFrom_ = {lines.TopRegister,  lines.HighRegister,  lines.LineRegister, lines.LowRegister,
+                 lines.PowerRegister, lines.VccMillivolts, lines.VppMillivolts};
     pinsKnown_ = true;
+    pinsDriven_ = false;
   }
   return pins_;
 }
@@ -82,8 +83,12 @@ bool ModelChip::PulseLow(const ChipPins& pins) const {
 
 void ModelChip::Drive(const SocketLines& lines) {
   const uint64_t now = lines.ClockMicroseconds;
-  const ChipPins pins = PinsFor(lines);
   if (supplied_) Advance(now);
+  // The same levels on every pin as at the last drive: no edge, no new
+  // condition, nothing to decode; only the chip's timers ran on.
+  if (pinsDriven_ && SameLevels(lines, pinsFrom_)) return;
+  const ChipPins pins = PinsFor(lines);
+  pinsDriven_ = true;
   CheckElectrical(pins, now);
 
   const bool supplied = InRange(pins.Vcc, model_.VccMin, model_.VccMax);

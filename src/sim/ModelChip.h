@@ -14,6 +14,18 @@
 
 namespace zevode {
 
+// What of the socket lines reaches a pin: the data register and the clock
+// reach none.
+struct SocketLevels {
+  uint8_t TopRegister = 0;
+  uint8_t HighRegister = 0;
+  uint8_t LineRegister = 0;
+  uint8_t LowRegister = 0;
+  uint8_t PowerRegister = 0;
+  uint32_t VccMillivolts = 0;
+  uint32_t VppMillivolts = 0;
+};
+
 // Electrical misuse that the chip would not survive on real hardware.
 enum class ChipViolationKind {
   kVppAboveLimit,      // programming voltage above the chip's absolute maximum
@@ -104,8 +116,11 @@ class ModelChip : public SocketChip {
   // The pins of the last lines decoded: the data read that follows a
   // register write finds them here.
   ChipPins pins_;
-  SocketLines pinsFrom_;
+  SocketLevels pinsFrom_;
   bool pinsKnown_ = false;
+  // The pins are those of the last Drive: a drive with the same levels
+  // changes nothing.
+  bool pinsDriven_ = false;
   uint32_t mask_;
   std::vector<uint8_t> contents_;
   bool protected_ = false;

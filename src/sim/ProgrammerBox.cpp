@@ -26,6 +26,14 @@ constexpr uint8_t kTimer = 0x20;
 // sleeps stay longer than the scheduler's granularity.
 constexpr std::chrono::microseconds kPacingSlack{2000};
 
+// The field of the socket lines that each register code drives; none for
+// the codes that reach no socket pin.
+using LineField = uint8_t SocketLines::*;
+constexpr std::array<LineField, 16> kLineFields = {
+    &SocketLines::TopRegister, nullptr, &SocketLines::HighRegister,  nullptr, &SocketLines::LineRegister, nullptr,
+    &SocketLines::LowRegister, nullptr, &SocketLines::PowerRegister, nullptr, &SocketLines::DataRegister, nullptr,
+    nullptr,                   nullptr, nullptr,                     nullptr};
+
 // The answer nibble's bits 0..3 go to status bits 6, 3, 4, 5.
 uint8_t NibbleOnStatus(uint8_t nibble) {
   return static_cast<uint8_t>(((nibble & 0x01) << 6) | ((nibble & 0x0E) << 2));
@@ -46,23 +54,17 @@ void ProgrammerBox::InsertChip(std::unique_ptr<SocketChip> chip) {
 std::unique_ptr<SocketChip> ProgrammerBox::RemoveChip() { return std::move(chip_); }
 
 SocketLines ProgrammerBox::Lines() const {
-  SocketLines lines;
-  lines.TopRegister = registers_[0];
-  lines.HighRegister = registers_[2];
-  lines.LineRegister = registers_[4];
-  lines.LowRegister = registers_[6];
-  lines.PowerRegister = registers_[8];
-  lines.DataRegister = registers_[10];
-  lines.VccMillivolts = VccMillivolts();
-  lines.VppMillivolts = VppMillivolts();
+  SocketLines lines = lines_;
   lines.ClockMicroseconds = clock_;
   return lines;
 }
 
-uint8_t ProgrammerBox::DataLines() const {
+uint8_t ProgrammerBox::DataLines() const { return DataLinesOf(Lines()); }
+
+uint8_t ProgrammerBox::DataLinesOf(const SocketLines& lines) const {
   if (config_.Fault.Kind == BoxFault::kNoLoopback) return kEmptyBus;
   if (chip_) {
-    if (const std::optional<uint8_t> driven = chip_->DataOutput(Lines())) return *driven;
+    if (const std::optional<uint8_t> driven = chip_->DataOutput(lines)) return *driven;
   }
   return registers_[10];
 }
@@ -171,12 +173,15 @@ void ProgrammerBox::WriteRegister(uint8_t code, uint8_t data) {
   }
   const uint8_t before = registers_[code];
   registers_[code] = data;
+  if (const LineField field = kLineFields[code]) lines_.*field = data;
   ++exchanges_;
   if (config_.KeepTrace) trace_.push_back({code, data});
   if (code == kLineCode) LineRegisterChanged(before, data);
-  if (chip_) chip_->Drive(Lines());
-  if (code == kLineCode) nibble_ = DataLines() & 0x0F;
-  if (code == kPowerCode) nibble_ = static_cast<uint8_t>(DataLines() >> 4);
+  // Kept up to date register by register rather than built for every write.
+  lines_.ClockMicroseconds = clock_;
+  if (chip_) chip_->Drive(lines_);
+  if (code == kLineCode) nibble_ = DataLinesOf(lines_) & 0x0F;
+  if (code == kPowerCode) nibble_ = static_cast<uint8_t>(DataLinesOf(lines_) >> 4);
 }
 
 void ProgrammerBox::LineRegisterChanged(uint8_t before, uint8_t after) {
@@ -189,6 +194,8 @@ void ProgrammerBox::LineRegisterChanged(uint8_t before, uint8_t after) {
     // The supply level was shifted in first and sits in the upper byte.
     vccLevel_ = static_cast<uint8_t>(shift_ >> 8);
     vppLevel_ = static_cast<uint8_t>(shift_ & 0xFF);
+    lines_.VccMillivolts = VccMillivolts();
+    lines_.VppMillivolts = VppMillivolts();
   }
   if ((after & kTimer) != 0) Pass(config_.TickMicroseconds);
 }

@@ -83,9 +83,11 @@ class ProgrammerBox : public PortIo {
   void WriteRegister(uint8_t code, uint8_t data);
   void LineRegisterChanged(uint8_t before, uint8_t after);
   uint8_t StatusByte() const;
+  uint8_t DataLinesOf(const SocketLines& lines) const;
 
   BoxConfig config_;
   std::array<uint8_t, 16> registers_{};
+  SocketLines lines_;  // what the registers and the loaded levels put on the socket
   uint8_t dataPort_ = 0;
   uint8_t controlPort_ = 0;
   Phase phase_ = Phase::kIdle;

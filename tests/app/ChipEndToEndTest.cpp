@@ -159,6 +159,7 @@ class DeadLinkTest : public LinkFixture {
 TEST_F(DeadLinkTest, AfterATimeOutTheCommandEndsWithinASecondWithThePowerDownAttempted) {
   // Where the fifth bar step falls, counted on a healthy box.
   ProgrammerBox& healthy = PlugBox();
+  session.backend.SimulatedBox = &healthy;  // the frame builds the chip for the record
   uint64_t exchangesAtFifthStep = 0;
   int pumps = 0;
   ui.onPump = [&] {
@@ -174,6 +175,7 @@ TEST_F(DeadLinkTest, AfterATimeOutTheCommandEndsWithinASecondWithThePowerDownAtt
   config.KeepTrace = false;
   config.Fault = *ParseBoxFault("unplug-after=" + std::to_string(exchangesAtFifthStep));
   ProgrammerBox& dying = PlugBox(config);
+  session.backend.SimulatedBox = &dying;
   auto recorder = std::make_unique<ExchangeRecorder>(std::move(session.link.Port), 0x378);
   ExchangeRecorder& attempts = *recorder;
   session.link.Port = std::move(recorder);

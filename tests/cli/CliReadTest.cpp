@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,9 +143,21 @@ TEST(CliReadTest, CtrlCDuringALongReadKeepsTheWholeBlocksAndPowersDown) {
   // The chip in the socket holds its bytes; its image file comes back only
   // when its supply is switched off.
   std::remove(f.dir.File("sim-chip.bin").c_str());
-  // Past the first blocks of 64 KB, about a second each at this pace; the
-  // whole chip takes about nine, and the pace never runs ahead of the clock.
-  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  // Cancelled once the first whole block of 64 KB has reached the file (about
+  // a second at this pace; the whole chip takes about nine). The file is
+  // written beside its name until it is complete, so any file of that size.
+  const auto blockWritten = [&f] {
+    for (const auto& entry : std::filesystem::directory_iterator(f.dir.Path())) {
+      const std::string name = entry.path().filename();
+      std::error_code error;
+      const auto size = entry.file_size(error);
+      if (!error && size >= 65536 && name != "sim-chip.bin") return true;
+    }
+    return false;
+  };
+  while (!blockWritten() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   run.Signal(SIGINT);
   const CliResult result = run.Finish();
   EXPECT_EQ(result.ExitCode, 5);

@@ -8,7 +8,7 @@
 #include "devices/DeviceData.h"
 #include "devices/DeviceLibrary.h"
 #include "session/Session.h"
-#include "support/ScriptedUi.h"
+#include "support/ScriptedFeedback.h"
 #include "support/TempDir.h"
 
 namespace zevode {
@@ -40,7 +40,7 @@ class DeviceCatalogTest : public ::testing::Test {
   }
 
   TempDir dir;
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session{ui, dir.MakeEnvironment()};
 };
 

@@ -7,7 +7,7 @@
 
 #include "session/Session.h"
 #include "base/StatusCode.h"
-#include "support/ScriptedUi.h"
+#include "support/ScriptedFeedback.h"
 #include "support/TempDir.h"
 
 namespace zevode {
@@ -34,7 +34,7 @@ class DeviceLibraryTest : public ::testing::Test {
   }
 
   TempDir dir;
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session{ui, dir.MakeEnvironment()};
 };
 

@@ -13,14 +13,14 @@
 #include "files/DataFile.h"
 #include "files/HexFormat.h"
 #include "files/HexReader.h"
-#include "support/ScriptedUi.h"
+#include "support/ScriptedFeedback.h"
 #include "support/TempDir.h"
 
 namespace zevode {
 
 struct FilesFixture {
   TempDir dir;
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session{ui, dir.MakeEnvironment()};
 
   explicit FilesFixture(uint32_t memorySize = 64) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProcessEnvironment.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 

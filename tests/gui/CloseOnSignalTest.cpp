@@ -7,6 +7,7 @@
 
 #include "app/MainDialog.h"
 #include "gui/GuiTestSupport.h"
+#include "platform/ProcessEnvironment.h"
 #include "platform/WindowMarker.h"
 #include "support/TempDir.h"
 

@@ -6,6 +6,7 @@
 #include "app/CompanionWindow.h"
 #include "gui/GuiTestSupport.h"
 #include "platform/VersionText.h"
+#include "platform/ProcessEnvironment.h"
 #include "platform/WindowMarker.h"
 #include "support/TempDir.h"
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "support/LinkFixture.h"
+#include "support/LinkFixtureOf.h"
 #include "base/StatusCode.h"
 
 namespace zevode {
@@ -34,7 +34,7 @@ class DrivingChip : public SocketChip {
   uint8_t byte_;
 };
 
-using DetectionTest = LinkFixture;
+using DetectionTest = SessionLinkFixture;
 
 TEST_F(DetectionTest, BoxAnsweringCorrectlyIsFound) {
   ProgrammerBox& box = PlugBox();

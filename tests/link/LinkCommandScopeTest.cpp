@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "support/LinkFixture.h"
+#include "support/LinkFixtureOf.h"
 #include "base/StatusCode.h"
 
 namespace zevode {
@@ -14,7 +14,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // With nothing behind the link every exchange times out at once.
-class LinkCommandScopeTest : public LinkFixture {
+class LinkCommandScopeTest : public SessionLinkFixture {
  protected:
   size_t TimeOutNotices() const { return ui.Notices().size(); }
 };

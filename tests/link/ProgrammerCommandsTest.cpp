@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "support/ExpectedTraces.h"
-#include "support/LinkFixture.h"
+#include "support/LinkFixtureOf.h"
 #include "base/Format.h"
 
 namespace zevode {
 
 namespace {
 
-class ProgrammerCommandsTest : public LinkFixture {
+class ProgrammerCommandsTest : public SessionLinkFixture {
  protected:
   ProgrammerCommandsTest() : box(PlugBox()) {}
 

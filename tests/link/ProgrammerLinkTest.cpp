@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LinkFixture.h"
+#include "support/LinkFixtureOf.h"
 #include "support/ScriptedPort.h"
 #include "base/StatusCode.h"
 
@@ -10,7 +10,7 @@ namespace zevode {
 
 namespace {
 
-class ProgrammerLinkTest : public LinkFixture {
+class ProgrammerLinkTest : public SessionLinkFixture {
  protected:
   ScriptedPort& PlugScriptedPort() {
     auto port = std::make_unique<ScriptedPort>();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ExchangeRecorder.h"
-#include "support/LinkFixture.h"
+#include "support/LinkFixtureOf.h"
 
 namespace zevode {
 
@@ -11,7 +11,7 @@ namespace {
 
 using Trace = std::vector<BoxExchange>;
 
-class TimingTest : public LinkFixture {};
+class TimingTest : public SessionLinkFixture {};
 
 TEST_F(TimingTest, TimerPulsesToggleTheTimerBitInTheLineRegister) {
   ProgrammerBox& box = PlugBox();

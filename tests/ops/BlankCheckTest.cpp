@@ -189,7 +189,7 @@ TEST_F(BlankCheckTest, BoxUnpluggedMidRunEndsWithOneTimeOutNoticeAndAttemptsTheP
   auto recorder = std::make_unique<ExchangeRecorder>(std::move(box), 0x378);
   ExchangeRecorder& attempts = *recorder;
   session.link.Port = std::move(recorder);
-  session.backend.SimulatedBox = &dying;
+  simulatedBox = &dying;
   ui.calls.clear();
   pumps = 0;
   ui.onPump = [this] { ++pumps; };

@@ -609,7 +609,7 @@ TEST_F(ProgramFromFileTest, BoxUnpluggedMidRun) {
   auto recorder = std::make_unique<ExchangeRecorder>(std::move(dyingBox), 0x378);
   ExchangeRecorder& attempts = *recorder;
   session.link.Port = std::move(recorder);
-  session.backend.SimulatedBox = &dying;
+  simulatedBox = &dying;
   ui.onPump = [this] { ++pumps; };
 
   EXPECT_EQ(Run(), kTimeOut);
@@ -727,7 +727,7 @@ TEST_F(ProgramFromFileTest, ABoxThatNeverAnswersGetsOneNoticeAndNoHeader) {
   auto recorder = std::make_unique<ExchangeRecorder>(std::make_unique<ProgrammerBox>(config), 0x378);
   ExchangeRecorder& attempts = *recorder;
   session.link.Port = std::move(recorder);
-  session.backend.SimulatedBox = nullptr;
+  simulatedBox = nullptr;
 
   EXPECT_EQ(Run(), kTimeOut);
 

@@ -140,7 +140,7 @@ class ReadChipToFileTest : public LinkFixture {
     return inserted;
   }
 
-  ProgrammerBox& Box() { return *session.backend.SimulatedBox; }
+  ProgrammerBox& Box() { return *simulatedBox; }
 
   StatusCode Read(HexFormat format, const std::string& name) {
     ui.calls.clear();
@@ -558,7 +558,7 @@ TEST_F(ReadChipToFileTest, BoxUnpluggedMidRunLeavesNoFile) {
     auto recorder = std::make_unique<ExchangeRecorder>(std::move(box), 0x378);
     ExchangeRecorder& attempts = *recorder;
     session.link.Port = std::move(recorder);
-    session.backend.SimulatedBox = &dying;
+    simulatedBox = &dying;
     std::remove(dir.File("dump.hex").c_str());
     if (c.existing != nullptr) dir.Write("dump.hex", c.existing);
     ui.onPump = [this] { ++pumps; };

@@ -104,7 +104,7 @@ class VerifyAgainstFileTest : public LinkFixture {
     session.settings.LastFileName = name;
   }
 
-  ProgrammerBox& Box() { return *session.backend.SimulatedBox; }
+  ProgrammerBox& Box() { return *simulatedBox; }
 
   void Reset(std::deque<Answer> answers = {}) {
     ui.calls.clear();
@@ -532,7 +532,7 @@ TEST_F(VerifyAgainstFileTest, BoxUnpluggedMidRunEndsWithOneTimeOutNoticeAndOnePo
   auto recorder = std::make_unique<ExchangeRecorder>(std::move(box), 0x378);
   ExchangeRecorder& attempts = *recorder;
   session.link.Port = std::move(recorder);
-  session.backend.SimulatedBox = &dying;
+  simulatedBox = &dying;
   Reset();
   ui.onPump = [this] { ++pumps; };
 

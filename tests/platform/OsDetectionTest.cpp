@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
-#include "session/Session.h"
-#include "support/ScriptedUi.h"
 
 namespace zevode {
 

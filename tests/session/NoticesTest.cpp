@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "session/Session.h"
-#include "support/ScriptedUi.h"
+#include "support/ScriptedFeedback.h"
 
 namespace zevode {
 
@@ -19,7 +19,7 @@ TEST(NoticesTest, OnlyMessageBoxBeepBeepsAndOnlyWhenMessageBeapIsSet) {
       {0, {"MessageBox[OKCancel] Frage", "PlainNotice Hinweis"}},
   };
   for (const Case& c : cases) {
-    ScriptedUi ui;
+    ScriptedFeedback ui;
     ui.answers.push_back(Answer::kCancel);
     Session session(ui);
     session.settings.MessageBeap = c.messageBeap;
@@ -31,7 +31,7 @@ TEST(NoticesTest, OnlyMessageBoxBeepBeepsAndOnlyWhenMessageBeapIsSet) {
 
 // A chip name or a path read in Windows-1252 inside a German text.
 TEST(NoticesTest, NamesFromTheWindowsWorldReachTheWindowAsUtf8) {
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session(ui);
   MessageBoxBeep(session, "*** Z\xE4hler ***\n\nGr\xC3\xB6\xC3\x9F" "e");
   PlainNotice(session, "Fehler beim \xC3\x96" "ffnen der Datei\n\n/daten/m\xFCll.hex");

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "session/Session.h"
-#include "support/ScriptedUi.h"
+#include "support/ScriptedFeedback.h"
 
 namespace zevode {
 
@@ -17,7 +17,7 @@ struct ProgressRun {
 };
 
 ProgressRun Count(uint32_t units, uint32_t counted) {
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session(ui);
   SetProgressRange(session, units);
   for (uint32_t i = 0; i < counted; ++i) ProgressStep(session);
@@ -65,7 +65,7 @@ TEST(ProgressTest, BarStepsAndPumpsFollowTheStepSize) {
 }
 
 TEST(ProgressTest, PumpComesBeforeTheBarMovesAndSetRangeDoesNotMoveTheBar) {
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session(ui);
   SetProgressRange(session, 4);
   ProgressStep(session);
@@ -76,7 +76,7 @@ TEST(ProgressTest, PumpComesBeforeTheBarMovesAndSetRangeDoesNotMoveTheBar) {
 }
 
 TEST(ProgressTest, CancelClickIsSeenAtTheNextBarStep) {
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session(ui);
   int pumps = 0;
   ui.onPump = [&] {
@@ -93,7 +93,7 @@ TEST(ProgressTest, CancelClickIsSeenAtTheNextBarStep) {
 }
 
 TEST(ProgressTest, SetStatusRepaintsAtOnce) {
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session(ui);
   SetStatus(session, "Leertest");
   SetProgressPosition(session, 0);

@@ -4,7 +4,7 @@
 
 #include "session/Settings.h"
 #include "settings/SettingsFile.h"
-#include "support/ScriptedUi.h"
+#include "support/ScriptedFeedback.h"
 #include "support/TempDir.h"
 
 namespace zevode {

@@ -8,7 +8,8 @@
 #include <functional>
 
 #include "support/ChildProcess.h"
-#include "support/ScriptedUi.h"
+#include "session/Session.h"
+#include "support/ScriptedFeedback.h"
 #include "support/TempDir.h"
 
 namespace zevode {
@@ -154,7 +155,7 @@ TEST(SettingsFileTest, LoadAppliesEachKeysRule) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     if (!c.ini.empty()) dir.Write("KORVEX.INI", c.ini);
-    ScriptedUi ui;
+    ScriptedFeedback ui;
     Session session(ui, dir.MakeEnvironment());
     LoadSettings(session);
     EXPECT_EQ(session.settings.IniPath, dir.File("KORVEX.INI"));
@@ -165,7 +166,7 @@ TEST(SettingsFileTest, LoadAppliesEachKeysRule) {
 
 TEST(SettingsFileTest, DefaultDataFileIsTmpInTheHomeDirectory) {
   TempDir dir;
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session(ui, dir.MakeEnvironment());
   LoadSettings(session);
   EXPECT_EQ(session.settings.DataPath, dir.File("home/"));
@@ -181,7 +182,7 @@ TEST(SettingsFileTest, SaveWritesEveryKeyInOrderAndKeepsTheRest) {
             "[Hardware]\n"
             "DebugNT=1\n"
             "PortAdress=378\n");
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session(ui, dir.MakeEnvironment());
   LoadSettings(session);
   Settings& s = session.settings;
@@ -226,7 +227,7 @@ TEST(SettingsFileTest, SaveWritesEveryKeyInOrderAndKeepsTheRest) {
             "LastFile=test.hex\n");
 
   // DebugNT set by hand survives, and the saved values load again.
-  ScriptedUi again;
+  ScriptedFeedback again;
   Session reloaded(again, dir.MakeEnvironment());
   LoadSettings(reloaded);
   EXPECT_EQ(reloaded.settings.DebugNT, 1);
@@ -239,7 +240,7 @@ TEST(SettingsFileTest, SaveWritesEveryKeyInOrderAndKeepsTheRest) {
 TEST(SettingsFileTest, OldMacFileIsReadAndKeepsItsLineEnds) {
   TempDir dir;
   dir.Write("KORVEX.INI", "[Hardware]\rPortAdress=3bc\rMessageBeap=0\r[ZEVode INI-Section]\rErase=0\rManufIndex=4\r");
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session(ui, dir.MakeEnvironment());
   LoadSettings(session);
   EXPECT_EQ(session.settings.PortAdress, 0x3BCu);
@@ -259,7 +260,7 @@ TEST(SettingsFileTest, OldMacFileIsReadAndKeepsItsLineEnds) {
 TEST(SettingsFileTest, AFileNameWithALineEndIsNotWritten) {
   TempDir dir;
   dir.Write("KORVEX.INI", "[Hardware]\nPortAdress=378\n[ZEVode INI-Section]\nDataPath=/data/\nLastFile=old.bin\n");
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session(ui, dir.MakeEnvironment());
   LoadSettings(session);
   session.settings.LastFilePath = "/data/evil\n[Hardware]\nPortAdress=1FF\n.hex";
@@ -276,7 +277,7 @@ TEST(SettingsFileTest, SettingsThatAreNoRegularFileAreNeitherReadNorReplaced) {
   TempDir dir;
   ::mkfifo(dir.File("KORVEX.INI").c_str(), 0644);
   const int result = RunInChild(WithinMemoryAndTime(1L << 30, 5), [&] {
-    ScriptedUi ui;
+    ScriptedFeedback ui;
     Session session(ui, dir.MakeEnvironment());
     LoadSettings(session);
     SaveSettings(session);

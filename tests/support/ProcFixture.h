@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/ProcessEnvironment.h"
 #include "support/TempDir.h"
 
 namespace zevode {

@@ -2,41 +2,9 @@
 
 namespace zevode {
 
-std::string ButtonsName(Buttons buttons) {
-  switch (buttons) {
-    case Buttons::kOk:
-      return "OK";
-    case Buttons::kRetryCancel:
-      return "RetryCancel";
-    case Buttons::kOkCancel:
-      return "OKCancel";
-  }
-  return "?";
-}
-
 namespace {
 std::string Id(ControlId id) { return std::to_string(ToInt(id)); }
 }  // namespace
-
-std::vector<std::string> ScriptedUi::Notices() const {
-  std::vector<std::string> notices;
-  for (const std::string& call : calls) {
-    for (const std::string prefix : {"MessageBox[", "PlainNotice "}) {
-      if (call.rfind(prefix, 0) != 0) continue;
-      const size_t textStart = prefix == "PlainNotice " ? prefix.size() : call.find("] ") + 2;
-      notices.push_back(call.substr(textStart));
-    }
-  }
-  return notices;
-}
-
-std::vector<std::string> ScriptedUi::CallsStartingWith(const std::string& prefix) const {
-  std::vector<std::string> matching;
-  for (const std::string& call : calls) {
-    if (call.rfind(prefix, 0) == 0) matching.push_back(call);
-  }
-  return matching;
-}
 
 std::vector<std::string> ScriptedUi::ListTexts(ControlId id) const {
   std::vector<std::string> texts;
@@ -46,38 +14,9 @@ std::vector<std::string> ScriptedUi::ListTexts(ControlId id) const {
   return texts;
 }
 
-Answer ScriptedUi::MessageBox(const std::string& text, Buttons buttons) {
-  Record("MessageBox[" + ButtonsName(buttons) + "] " + text);
-  if (onMessageBox) onMessageBox(text);
-  if (answers.empty()) return buttons == Buttons::kRetryCancel ? Answer::kRetry : Answer::kOk;
-  const Answer answer = answers.front();
-  answers.pop_front();
-  return answer;
-}
-
-void ScriptedUi::PlainNotice(const std::string& text) { Record("PlainNotice " + text); }
-void ScriptedUi::Beep() { Record("Beep"); }
-
 void ScriptedUi::SetStatusText(const std::string& text) {
-  Record("SetStatusText " + text);
+  RecordedFeedback<WindowUi>::SetStatusText(text);
   texts[ControlId::kStatusLine] = text;
-}
-
-void ScriptedUi::RepaintNow() { Record("RepaintNow"); }
-
-void ScriptedUi::SetProgressRange(int maximum) {
-  Record("SetProgressRange " + std::to_string(maximum));
-  progressMaximum = maximum;
-}
-
-void ScriptedUi::SetProgressPosition(int position) {
-  Record("SetProgressPosition " + std::to_string(position));
-  progressPosition = position;
-}
-
-void ScriptedUi::PumpMessages() {
-  Record("PumpMessages");
-  if (onPump) onPump();
 }
 
 void ScriptedUi::AllowCancel(bool allowed) { EnableControl(ControlId::kCancelButton, allowed); }

@@ -2,9 +2,6 @@
 
 #include "support/ShippedData.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,18 +29,5 @@ void TempDir::Write(const std::string& name, const std::string& content) const {
 std::string TempDir::Read(const std::string& name) const { return ReadWholeFile(File(name)); }
 
 bool TempDir::Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
-
-Environment TempDir::MakeEnvironment() const {
-  Environment environment;
-  environment.StartDirectory = path_;
-  environment.HomeDirectory = path_ + "home/";
-  environment.MarkerDirectory = path_ + "markers/";
-  environment.ProcDirectory = path_ + "proc/";
-  environment.DevDirectory = path_ + "dev/";
-  environment.RawPortsAllowed = false;
-  ::mkdir(environment.HomeDirectory.c_str(), 0700);
-  ::mkdir(environment.MarkerDirectory.c_str(), 0700);
-  return environment;
-}
 
 }  // namespace zevode

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "session/Session.h"
-
 namespace zevode {
+
+struct Environment;
 
 // A fresh directory under /tmp, removed with everything in it at the end.
 class TempDir {
@@ -21,7 +21,9 @@ class TempDir {
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
 
-  // Start-up directory here, home in home/, markers in markers/.
+  // Start-up directory here, home in home/, markers in markers/. Defined in
+  // TempDirEnvironment.cpp, with the platform layer's tests and above: the
+  // tests of a layer below it use the directory without it.
   Environment MakeEnvironment() const;
 
  private:
