@@ -19,6 +19,7 @@ enum StatusCode : int {
   kInvalidDevice = 17,     // device line failed validation (message shown)
   kChipBufferWrite = 19,   // creating or writing the ChipBuffer failed
   kChipBufferDelete = 20,  // deleting the ChipBuffer failed
+  kChipUnfit = 21,         // this programmer cannot run the operation on the chip (message shown)
 };
 
 }  // namespace zevode
