@@ -398,6 +398,75 @@ TEST_F(ProgramFromFileTest, APreemptedPageEndsInTheQuestionNeverInSuccess) {
   EXPECT_TRUE(chip.Violations().empty());
 }
 
+// A page load or its protection prefix split by a preemption at any byte,
+// with the verify off: the run ends with the chip holding the file, or in
+// the time-limit question, never in success over a wrong chip. The file's
+// pages end in 0xFF, which a split page of an erased chip reads back at
+// once as written.
+TEST_F(ProgramFromFileTest, ASplitLoadIsNeverSuccess) {
+  struct Chip {
+    const char* name;
+    int package;
+    uint32_t size;
+    uint32_t page;
+    int protEn;  // 3: the protected-write prefix before each page
+  };
+  const Chip chips[] = {
+      {"AT28C256", 28, 32768, 64, 0},    {"AT28C256", 28, 32768, 64, 3},   {"AT29C256", 28, 32768, 64, 3},
+      {"AT29C010A", 32, 131072, 128, 3}, {"AT28C040", 32, 524288, 256, 0},
+  };
+  for (const Chip& c : chips) {
+    const uint32_t prefix = c.protEn > 0 ? 3 : 0;
+    // Inside the prefix, before the page's first byte, its second, its
+    // middle, its last, and past the load (nothing split).
+    const uint32_t positions[] = {
+        2, 3, prefix + 1, prefix + 2, prefix + c.page / 2, prefix + c.page, prefix + c.page + 1};
+    for (const uint32_t position : positions) {
+      for (const uint32_t microseconds : {3000u, 20000u}) {
+        for (const uint8_t fill : {uint8_t{0xFF}, kTelltale}) {
+          const std::string fault = Formatted("preempt=%u@%u", microseconds, position);
+          SCOPED_TRACE(std::string(c.name) + " ProtEn " + std::to_string(c.protEn) + " " + fault + " chip " +
+                       Formatted("%02X", fill));
+          UseDevice(c.name, c.package, c.size, c.page, 10000, 0, 0, c.protEn, 0);
+          ProgrammerBox& preempted = PlugBox(WithFault(fault));
+          auto owned = std::make_unique<ModelChip>(*FindChipModel(c.name));
+          ModelChip& chip = *owned;
+          chip.SetContents(Bytes(c.size, fill));
+          preempted.InsertChip(std::move(owned));
+          Bytes data = PatternBytes(4096);
+          for (uint32_t end = c.page - 1; end < data.size(); end += c.page) data[end] = 0xFF;
+          UseFile("data.bin", Text(data));
+          ui.answers = {Answer::kOk, Answer::kCancel};
+          const uint64_t interruptedBefore = session.link.InterruptedSequences;
+
+          const StatusCode result = Run();
+
+          const Bytes held(chip.Contents().begin(), chip.Contents().begin() + 4096);
+          const std::string header = Header(c.name, "(BIN)", "4096 (0x1000)", "4095 (0xFFF)");
+          if (position > prefix + c.page) {
+            EXPECT_EQ(result, kOk);
+            EXPECT_EQ(ui.Notices(), (Lines{header}));
+          } else {
+            EXPECT_EQ(result, kCancelled);
+            EXPECT_EQ(ui.Notices(), (Lines{header, TimeLimitQuestion("000000"), kProgrammingCancelled}));
+          }
+          if (result == kOk) {
+            EXPECT_TRUE(held == data);
+          }
+          const uint64_t interrupted = session.link.InterruptedSequences - interruptedBefore;
+          if (position > prefix + c.page) {
+            EXPECT_EQ(interrupted, 0u);
+          } else {
+            EXPECT_EQ(interrupted, 3u);  // the page's three attempts
+          }
+          ExpectPoweredDown(preempted);
+          EXPECT_TRUE(chip.Violations().empty());
+        }
+      }
+    }
+  }
+}
+
 // The chip refuses the page while its data protection is on, which the
 // program does not know of (ProtEn 0). The user lifts it while the question
 // is shown; Retry then writes the page once more and the run goes on.
