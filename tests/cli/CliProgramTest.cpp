@@ -131,6 +131,39 @@ TEST(CliProgramTest, EraseOnItsOwn) {
   EXPECT_EQ(result.Err, "Baustein TINY64 hat keine Löschzeit (Erasetime 0)\nund kann nicht gelöscht werden !\n");
 }
 
+// The erase is checked by reading the chip back: a chip that still holds
+// data is a failure with its first such cell, whatever kept it from being
+// erased (a cycle that never ends, a slow chip, a command sequence split by a
+// preemption, which is sent three times).
+TEST(CliProgramTest, AnEraseIsOnlySuccessOnABlankChip) {
+  struct Case {
+    const char* fault;
+    int exitCode;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"none", 0, ""},
+      {"never-completes", 1, "Baustein nicht gelöscht !\nAdresse 0x000000\nGelesen 0x5A\n"},
+      {"slow-chip", 1, "Baustein nicht gelöscht !\nAdresse 0x000000\nGelesen 0x5A\n"},
+      {"preempt=500", 1, "Baustein nicht gelöscht !\nAdresse 0x000000\nGelesen 0x5A\n"},
+      {"preempt=5000@6", 1, "Baustein nicht gelöscht !\nAdresse 0x000000\nGelesen 0x5A\n"},
+      {"preempt=5000@7", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    CliFixture f;
+    f.dir.Write("EEP_LIST.CSV", ":Test;Y\nERASABLE;DIP28;0;5000;10000;20000;32768;64;3;3;Y\n");
+    f.dir.Write("KORVEX.INI", SimulatorIni(std::string("Fault=") + c.fault + "\n"));
+    f.SetChip(std::string(32768, '\x5A'));
+    const CliResult result = f.Run({"erase", "--yes", "ERASABLE"});
+    EXPECT_EQ(result.ExitCode, c.exitCode);
+    EXPECT_EQ(result.Err, "ERASABLE, EEPROM löschen\n" + c.notice);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(f.Chip(), std::string(32768, '\xFF'));
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace zevode
