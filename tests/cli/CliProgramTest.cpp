@@ -8,6 +8,7 @@
 
 #include "CliFixture.h"
 #include "link/Exchange.h"
+#include "support/ShippedData.h"
 
 namespace zevode {
 
@@ -161,6 +162,47 @@ TEST(CliProgramTest, AnEraseIsOnlySuccessOnABlankChip) {
     if (c.exitCode == 0) {
       EXPECT_EQ(f.Chip(), std::string(32768, '\xFF'));
     }
+  }
+}
+
+// "PageWrite" off on the shipped library's chips, each built by the
+// simulated box from its line. A 29C-class chip rewrites a whole sector on
+// every write cycle: it is written a sector at a time all the same, with the
+// notice, and holds the file. A 28C chip is written byte by byte: a stall
+// before the fifth byte of every write sequence, which would split a page
+// load (with or without its three-command prefix), harms none of its
+// single-byte writes.
+TEST(CliProgramTest, SectorFlashIsNeverWrittenByteByByte) {
+  struct Case {
+    const char* chip;
+    const char* fault;
+    bool sectors;
+  };
+  const Case cases[] = {
+      {"AT29C256", "none", true},       {"AT29C512", "none", true},   {"AT29C010A", "none", true},
+      {"AT29C020", "none", true},       {"AT29C040A", "none", true},  {"SST29EE512", "none", true},
+      {"SST29EE010", "none", true},     {"SST29EE020", "none", true}, {"W29EE011", "none", true},
+      {"W29C020", "none", true},        {"AT28C64B", "preempt=20000@5", false},
+      {"AT28C256", "preempt=20000@5", false},
+  };
+  std::string data(300, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 7) ^ 0x5A);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chip);
+    CliFixture f;
+    f.dir.Write("EEP_LIST.CSV", ReadWholeFile(ShippedDataPath("EEP_LIST.CSV")));
+    f.dir.Write("KORVEX.INI", SimulatorIni(std::string("Fault=") + c.fault + "\n"));
+    f.SetChip(std::string(1024, '\xCC'));
+    f.dir.Write("data.bin", data);
+    const CliResult result = f.Run({"program", "--yes", "--no-page-write", "--no-erase", c.chip, "data.bin"});
+    EXPECT_EQ(result.ExitCode, 0);
+    const std::string notice =
+        c.sectors ? std::string("PAGEWRITE aus: ") + c.chip + " nimmt nur ganze Sektoren, es wird seitenweise gebrannt.\n"
+                  : "";
+    EXPECT_EQ(result.Err, notice + c.chip +
+                              ", EEPROM programmieren (BIN), Anzahl Bytes: 300 (0x12C), Höchste Adresse: 299 (0x12B)\n"
+                              "Keine Fehler beim Prüfen !\n");
+    EXPECT_EQ(f.Chip().substr(0, data.size()), data);
   }
 }
 
