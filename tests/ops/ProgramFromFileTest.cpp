@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -465,6 +467,38 @@ TEST_F(ProgramFromFileTest, ASplitLoadIsNeverSuccess) {
       }
     }
   }
+}
+
+// At the pace of a real port, where every port access keeps the processor
+// busy: the polls of a page write sleep, so that the run takes a small part
+// of the processor (a process in the real-time class is never throttled in
+// the middle of a page), and no page load of the 32 KB is interrupted.
+TEST_F(ProgramFromFileTest, AtRealSpeedThePollsSleepAndNoLoadIsInterrupted) {
+  UseDevice("AT28C256", 28, 32768, 64, 10000);
+  BoxConfig config;
+  config.Speed = BoxSpeed::kReal;
+  config.KeepTrace = false;
+  ProgrammerBox& real = PlugBox(config);
+  auto owned = std::make_unique<ModelChip>(*FindChipModel("AT28C256"));
+  ModelChip& chip = *owned;
+  chip.SetContents(Bytes(32768, kTelltale));
+  real.InsertChip(std::move(owned));
+  const Bytes data = PatternBytes(32768);
+  UseFile("data.bin", Text(data));
+  ui.answers = {Answer::kOk};
+  const uint64_t interruptedBefore = session.link.InterruptedSequences;
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
+  EXPECT_EQ(Run(), kOk);
+  const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+  RecordProperty("cpu_per_wall_percent", static_cast<int>(100 * cpuSeconds / wallSeconds));
+  EXPECT_LT(cpuSeconds, wallSeconds / 2);
+  EXPECT_EQ(session.link.InterruptedSequences - interruptedBefore, 0u);
+  EXPECT_TRUE(chip.Contents() == data);
+  ExpectPoweredDown(real);
 }
 
 // The chip refuses the page while its data protection is on, which the
