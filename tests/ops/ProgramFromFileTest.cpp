@@ -113,6 +113,17 @@ class ProgramFromFileTest : public LinkFixture {
     box.InsertChip(std::move(chip));
     return inserted;
   }
+  // A box of its own (a fault, another pace) with the named chip model in
+  // its socket, holding `fill`; the box is then `plugged`.
+  ModelChip& PlugBoxWithChip(const BoxConfig& config, const char* name, uint8_t fill = kTelltale) {
+    plugged = &PlugBox(config);
+    const ChipModel& model = *FindChipModel(name);
+    auto chip = std::make_unique<ModelChip>(model);
+    ModelChip& inserted = *chip;
+    inserted.SetContents(Bytes(model.Size, fill));
+    plugged->InsertChip(std::move(chip));
+    return inserted;
+  }
   // The chip that the current device record describes.
   ModelChip& InsertChip(uint8_t fill = kTelltale, ChipOptions options = {}) {
     return Insert(ChipModelFromDevice(session.device), fill, options);
@@ -149,6 +160,7 @@ class ProgramFromFileTest : public LinkFixture {
   }
 
   ProgrammerBox& box;
+  ProgrammerBox* plugged = nullptr;
   int pumps = 0;
 };
 
@@ -380,11 +392,8 @@ TEST_F(ProgramFromFileTest, AChipThatNeverCompletesGetsThreeAttemptsThenTheQuest
 // success, and the chip holds only that page's first byte.
 TEST_F(ProgramFromFileTest, APreemptedPageEndsInTheQuestionNeverInSuccess) {
   UseDevice("AT28C256", 28, 32768, 64, 10000);
-  ProgrammerBox& preempted = PlugBox(WithFault("preempt=500"));
-  auto owned = std::make_unique<ModelChip>(*FindChipModel("AT28C256"));
-  ModelChip& chip = *owned;
-  chip.SetContents(Bytes(32768, kTelltale));
-  preempted.InsertChip(std::move(owned));
+  ModelChip& chip = PlugBoxWithChip(WithFault("preempt=500"), "AT28C256");
+  ProgrammerBox& preempted = *plugged;
   const Bytes data = PatternBytes(128);
   UseFile("data.bin", Text(data));
   ui.answers = {Answer::kOk, Answer::kCancel};
@@ -430,11 +439,8 @@ TEST_F(ProgramFromFileTest, ASplitLoadIsNeverSuccess) {
           SCOPED_TRACE(std::string(c.name) + " ProtEn " + std::to_string(c.protEn) + " " + fault + " chip " +
                        Formatted("%02X", fill));
           UseDevice(c.name, c.package, c.size, c.page, 10000, 0, 0, c.protEn, 0);
-          ProgrammerBox& preempted = PlugBox(WithFault(fault));
-          auto owned = std::make_unique<ModelChip>(*FindChipModel(c.name));
-          ModelChip& chip = *owned;
-          chip.SetContents(Bytes(c.size, fill));
-          preempted.InsertChip(std::move(owned));
+          ModelChip& chip = PlugBoxWithChip(WithFault(fault), c.name, fill);
+        ProgrammerBox& preempted = *plugged;
           Bytes data = PatternBytes(4096);
           for (uint32_t end = c.page - 1; end < data.size(); end += c.page) data[end] = 0xFF;
           UseFile("data.bin", Text(data));
@@ -478,11 +484,8 @@ TEST_F(ProgramFromFileTest, AtRealSpeedThePollsSleepAndNoLoadIsInterrupted) {
   BoxConfig config;
   config.Speed = BoxSpeed::kReal;
   config.KeepTrace = false;
-  ProgrammerBox& real = PlugBox(config);
-  auto owned = std::make_unique<ModelChip>(*FindChipModel("AT28C256"));
-  ModelChip& chip = *owned;
-  chip.SetContents(Bytes(32768, kTelltale));
-  real.InsertChip(std::move(owned));
+  ModelChip& chip = PlugBoxWithChip(config, "AT28C256");
+  ProgrammerBox& real = *plugged;
   const Bytes data = PatternBytes(32768);
   UseFile("data.bin", Text(data));
   ui.answers = {Answer::kOk};
