@@ -36,6 +36,8 @@ class PollCounter : public PortIo {
     if (port == kBenchPort + 2 && value == kCodePower) ++powerExchanges;
     inner_->Out(port, value);
   }
+  uint64_t NowMicroseconds() override { return inner_->NowMicroseconds(); }
+  void Pause(uint32_t microseconds) override { inner_->Pause(microseconds); }
 
  private:
   std::unique_ptr<PortIo> inner_;

@@ -32,4 +32,8 @@ void GuardedPort::Out(uint16_t port, uint8_t value) {
   if (Reaches(port)) port_->Out(port, value);
 }
 
+uint64_t GuardedPort::NowMicroseconds() { return port_->NowMicroseconds(); }
+
+void GuardedPort::Pause(uint32_t microseconds) { port_->Pause(microseconds); }
+
 }  // namespace zevode

@@ -24,6 +24,9 @@ class GuardedPort : public PortIo {
 
   uint8_t In(uint16_t port) override;
   void Out(uint16_t port, uint8_t value) override;
+  // The time and the pauses are the guarded port's own.
+  uint64_t NowMicroseconds() override;
+  void Pause(uint32_t microseconds) override;
 
  private:
   bool Reaches(uint16_t port) {

@@ -21,6 +21,7 @@ enum StatusCode : int {
   kChipBufferWrite = 19,   // creating or writing the ChipBuffer failed
   kChipBufferDelete = 20,  // deleting the ChipBuffer failed
   kOnlyBlankCells = 21,    // a read found only 0xFF cells and saved nothing (blank cells not saved)
+  kChipUnfit = 22,         // this programmer cannot run the operation on the chip (message shown)
 };
 
 }  // namespace zevode

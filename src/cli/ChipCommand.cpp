@@ -153,6 +153,8 @@ ExitStatus OutcomeOf(StatusCode result, bool linkFailed, bool declined, bool can
     case kWrongAnswer:
     case kTimeOut:
       return ExitStatus::kNoProgrammer;
+    case kChipUnfit:  // nothing was done: the chip named cannot take the command
+      return ExitStatus::kUsage;
     case kFileError:
     case kWriteFailed:
     case kLibraryError:

@@ -11,6 +11,10 @@ namespace {
 
 constexpr uint8_t kReleasedDataLines = 0xFF;
 
+// Between two polls of a page write, which takes milliseconds: long enough
+// that a waiting process sleeps most of the time, short against the write.
+constexpr uint32_t kPollPauseMicroseconds = 500;
+
 }  // namespace
 
 void RestartAddressing(Session& session) { InvalidateAddressCache(session); }
@@ -43,8 +47,23 @@ bool PollUntilWritten(Session& session, uint8_t lastByte, uint64_t limit) {
     }
     OutputEnable(session, Line::kInactive);
     ChipEnable(session, Line::kInactive);
+    if (!completed) PauseLink(session, kPollPauseMicroseconds);
   } while (!completed && failed < limit && session.CancelRequested == 0);
   return completed;
+}
+
+void BeginTimedSequence(Session& session) {
+  ProgrammerLink& link = session.link;
+  link.SequenceTimed = true;
+  link.SequenceInterrupted = false;
+  link.LastExchangeMicroseconds.reset();
+}
+
+bool EndTimedSequence(Session& session) {
+  ProgrammerLink& link = session.link;
+  link.SequenceTimed = false;
+  if (link.SequenceInterrupted) ++link.InterruptedSequences;
+  return link.SequenceInterrupted;
 }
 
 void HoldWriteEnable(Session& session, uint32_t ticks) {

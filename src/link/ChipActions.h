@@ -50,9 +50,19 @@ void EndPageLoad(Session& session);
 // DATA polling after a page load: the address lines still present the
 // page's last byte, which reads back as written once the chip has finished
 // the page. At least one poll; at most `limit` failed ones, one timer tick
-// apart; a cancel request ends it at once. An answer after a time-out is
+// and a pause of the port (the processor given away) apart; a cancel
+// request ends it at once. An answer after a time-out is
 // stale and never counts as completion. Ends with the load ended.
 bool PollUntilWritten(Session& session, uint8_t lastByte, uint64_t limit);
+
+// A timed sequence: a page load from its protection prefix's first command
+// to its last byte, or a command sequence. The chip takes the bytes as one
+// sequence only while each follows the one before within its load window;
+// a longer gap (the process was preempted) makes it start on the part it
+// has. Begin starts the timing; End stops it and tells whether a gap was
+// found, so that the sequence is taken as failed and written again.
+void BeginTimedSequence(Session& session);
+bool EndTimedSequence(Session& session);
 
 // The write-enable line held active under chip enable for `ticks` timer
 // ticks: the high-voltage erase pulse.

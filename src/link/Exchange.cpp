@@ -51,6 +51,13 @@ uint32_t WaitLimit(const ProgrammerLink& link, const Settings& settings) {
 
 }  // namespace
 
+void NoteSequenceTime(ProgrammerLink& link, uint64_t now) {
+  if (link.LastExchangeMicroseconds && now - *link.LastExchangeMicroseconds > kSequenceGapLimitMicroseconds) {
+    link.SequenceInterrupted = true;
+  }
+  link.LastExchangeMicroseconds = now;
+}
+
 StatusCode ExchangeByte(Session& session, uint8_t code, uint8_t data) {
   ProgrammerLink& link = session.link;
   const Settings& settings = session.settings;
@@ -80,6 +87,7 @@ StatusCode ExchangeByte(Session& session, uint8_t code, uint8_t data) {
     return kTimeOut;
   }
   link.LastStatus = status;
+  if (link.SequenceTimed) NoteSequenceTime(link, port.NowMicroseconds());
   return kOk;
 }
 

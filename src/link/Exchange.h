@@ -28,6 +28,12 @@ inline constexpr const char* kTimeOutMessage =
     "Brenner an der falschen Schnittstelle oder\ngar nicht angeschlossen.\nFalsche Port-Adresse in den PREFS.\n"
     "Kabel defekt oder viel zu lang.\nEin Druckerumschalter falsch geschaltet ?\nBaustein im Sockel vergessen !!";
 
+// The longest gap between two exchanges of a timed sequence. The shortest
+// load window of the chips in the library is 100 us; a gap of half of it
+// leaves room for a port slower than its handshake, and a real port's
+// exchange takes a few microseconds.
+inline constexpr uint64_t kSequenceGapLimitMicroseconds = 50;
+
 // Status reads per handshake wait once a running command's link has failed.
 inline constexpr uint32_t kDeadLinkTimeOut = 1000;
 
@@ -39,6 +45,10 @@ inline constexpr uint32_t kDeadLinkTimeOut = 1000;
 // rest of it waits at most kDeadLinkTimeOut reads per wait; outside a command
 // (detection) every wait is TimeOut reads.
 StatusCode ExchangeByte(Session& session, uint8_t code, uint8_t data);
+
+// Notes the time of an exchange of the running timed sequence; a gap above
+// kSequenceGapLimitMicroseconds since the one before marks it interrupted.
+void NoteSequenceTime(ProgrammerLink& link, uint64_t now);
 
 // Waits for the busy bit to read `level` with at most `limit` status reads;
 // only one of the first limit - 1 reads can succeed. On success `status`

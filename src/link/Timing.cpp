@@ -34,4 +34,8 @@ void WaitMilliseconds(Session& session, uint32_t milliseconds) {
   ExchangeByte(session, kCodeLines, link.Reg4Shadow);
 }
 
+void PauseLink(Session& session, uint32_t microseconds) {
+  if (session.link.Port != nullptr) session.link.Port->Pause(microseconds);
+}
+
 }  // namespace zevode

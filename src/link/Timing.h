@@ -21,4 +21,8 @@ void TimerPulses(Session& session, uint32_t count);
 // leaves the bit set.
 void WaitMilliseconds(Session& session, uint32_t milliseconds);
 
+// Lets the port give the processor away for about `microseconds` while the
+// chip works on its own (see PortIo::Pause); nothing without a port.
+void PauseLink(Session& session, uint32_t microseconds);
+
 }  // namespace zevode

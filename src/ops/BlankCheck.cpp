@@ -25,21 +25,34 @@ std::string DifferenceText(uint32_t address, uint8_t value) {
                    value);
 }
 
-// Reads the chip from address 0; returns the last button pressed in a
-// difference box, none when no byte differed. Stops at a Cancel, at
-// "Abbrechen" and as soon as the link has failed.
-std::optional<Answer> ReadAllBytes(Session& session) {
-  std::optional<Answer> answer;
+// Reads the powered chip from ChipAddress to its end, one progress step per
+// byte, and hands each byte that is not 0xFF to `differs`, which says
+// whether to read on. Stops at "Abbrechen" and as soon as the link has failed.
+template <typename Differs>
+void ReadCells(Session& session, Differs differs) {
   uint32_t& address = session.files.ChipAddress;
+  bool goOn = true;
   do {
     if (session.link.LinkFailed) break;
     const uint8_t value = ReadByteAt(session, address);
     if (session.link.LinkFailed) break;  // the value is what an earlier answer left
-    if (value != kErased) answer = MessageBoxBeep(session, DifferenceText(address, value), Buttons::kRetryCancel);
+    if (value != kErased) goOn = differs(address, value);
     ++address;
     ProgressStep(session);
-  } while (address < session.device.MemorySize && answer != Answer::kCancel && session.CancelRequested == 0);
-  return answer;
+  } while (address < session.device.MemorySize && goOn && session.CancelRequested == 0);
+}
+
+// Powered up, the chip is read from address 0 and powered down again.
+template <typename Differs>
+void ReadWholeChip(Session& session, Differs differs) {
+  PowerUp(session);
+  session.files.ChipAddress = 0;
+  RestartAddressing(session);
+  StartReading(session);
+  ReadCells(session, differs);
+  EndReading(session);
+  PowerDown(session);
+  SetProgressPosition(session, 0);
 }
 
 }  // namespace
@@ -56,14 +69,12 @@ StatusCode BlankCheck(Session& session) {
   session.feedback.AllowCancel(true);
   SetStatus(session, kBlankCheckStatus);
 
-  PowerUp(session);
-  session.files.ChipAddress = 0;
-  RestartAddressing(session);
-  StartReading(session);
-  const std::optional<Answer> answer = ReadAllBytes(session);
-  EndReading(session);
-  PowerDown(session);
-  SetProgressPosition(session, 0);
+  // The last button pressed in a difference box, none when no byte differed.
+  std::optional<Answer> answer;
+  ReadWholeChip(session, [&](uint32_t address, uint8_t value) {
+    answer = MessageBoxBeep(session, DifferenceText(address, value), Buttons::kRetryCancel);
+    return answer != Answer::kCancel;
+  });
 
   if (session.link.LinkFailed) return kTimeOut;
   if (answer == Answer::kCancel) return kVerifyDiffers;
@@ -74,6 +85,17 @@ StatusCode BlankCheck(Session& session) {
   if (answer) return kVerifyDiffers;
   MessageBoxBeep(session, kChipIsBlank);
   return kOk;
+}
+
+std::optional<ChipCell> FirstNonBlankCell(Session& session) {
+  SetProgressRange(session, session.device.MemorySize);
+  std::optional<ChipCell> found;
+  ReadWholeChip(session, [&](uint32_t address, uint8_t value) {
+    found = ChipCell{address, value};
+    return false;
+  });
+  if (session.link.LinkFailed) return std::nullopt;
+  return found;
 }
 
 }  // namespace zevode

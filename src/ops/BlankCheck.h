@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "base/StatusCode.h"
 
 namespace zevode {
@@ -22,5 +25,17 @@ inline constexpr const char* kChipIsBlank = "Baustein ist leer";
 // shows no difference built from them and no "Baustein ist leer", ends at its
 // next byte and still powers down; the time-out notice is shown once.
 StatusCode BlankCheck(Session& session);
+
+// A cell of the chip and the byte read there.
+struct ChipCell {
+  uint32_t Address = 0;
+  uint8_t Value = 0;
+};
+
+// The check after an erase: powers the chip up, reads it from address 0 in
+// one progress run until the first cell that is not 0xFF and powers it down.
+// That cell; none when the chip is blank, when the link failed (the time-out
+// has been shown) or when "Abbrechen" stopped the reading.
+std::optional<ChipCell> FirstNonBlankCell(Session& session);
 
 }  // namespace zevode

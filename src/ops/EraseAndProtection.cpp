@@ -6,6 +6,7 @@
 
 #include "link/ChipActions.h"
 #include "link/Timing.h"
+#include "ops/ProgramBlock.h"
 #include "session/Progress.h"
 #include "session/Session.h"
 
@@ -60,13 +61,20 @@ void HighVoltageErase(Session& session) {
   ProgrammingVoltageOff(session);
 }
 
-// Six writes in one load, then the erase time.
+// Six writes in one load, then the erase time. A load that was interrupted
+// is sent again (after the erase time, for what the chip took of it).
 void CommandErase(Session& session) {
   PowerUp(session);
-  StartPageLoad(session);
-  for (const CommandByte& command : kChipEraseCommands) LoadByteAt(session, command.Address, command.Byte);
-  EndPageLoad(session);
-  TimerPulses(session, session.device.EraseLoops);
+  int attempts = 0;
+  bool interrupted = false;
+  do {
+    BeginTimedSequence(session);
+    StartPageLoad(session);
+    for (const CommandByte& command : kChipEraseCommands) LoadByteAt(session, command.Address, command.Byte);
+    interrupted = EndTimedSequence(session);
+    EndPageLoad(session);
+    TimerPulses(session, session.device.EraseLoops);
+  } while (interrupted && ++attempts < kPageAttempts && !session.link.LinkFailed);
 }
 
 }  // namespace
@@ -87,10 +95,18 @@ StatusCode EraseChip(Session& session) {
 void ProtectionDisable(Session& session) {
   const std::optional<UnlockPair> pair = UnlockAddresses(session.device.ProtEn);
   if (!pair) return;
-  for (const UnlockCommand& command : kProtectionDisableCommands) {
-    CommandWrite(session, command.AtA ? pair->A : pair->B, command.Byte);
-  }
-  WaitMilliseconds(session, kProtectionDisableMilliseconds);
+  // An interrupted sequence is sent again: the chip may have taken its
+  // bytes as writes and still be protected.
+  int attempts = 0;
+  bool interrupted = false;
+  do {
+    BeginTimedSequence(session);
+    for (const UnlockCommand& command : kProtectionDisableCommands) {
+      CommandWrite(session, command.AtA ? pair->A : pair->B, command.Byte);
+    }
+    interrupted = EndTimedSequence(session);
+    WaitMilliseconds(session, kProtectionDisableMilliseconds);
+  } while (interrupted && ++attempts < kPageAttempts && !session.link.LinkFailed);
 }
 
 ProtectionPlan WriteProtectionPlan(const DeviceRecord& device, const Settings& settings) {

@@ -90,14 +90,20 @@ StatusCode ProgramBlock(Session& session, uint32_t pageSize) {
   do {
     const uint32_t pageIndex = index;
     const uint32_t pageAddress = files.ChipAddress;
+    BeginTimedSequence(session);
     if (prefix) ProtectionEnablePrefix(session);
     StartPageLoad(session);
     const uint8_t lastByte = LoadPage(session, index, PageEnd(session, index, pageSize));
+    const bool split = EndTimedSequence(session);
     bool completed = false;
     if (!session.link.LinkFailed) {
       completed = polling ? PollUntilWritten(session, lastByte, pollLimit) : WaitProgramTime(session);
     }
     if (session.link.LinkFailed) break;
+    // A split load may still read back as written (a last byte equal to the
+    // erased value does at once): it is a failed attempt all the same, once
+    // the chip has finished what it took.
+    if (split) completed = false;
 
     if (!completed) state = AfterFailedAttempt(session, retries, pageAddress);
     if (state == PageState::kWritten) {

@@ -32,9 +32,15 @@ std::string HeaderText(const Session& session) {
                        ByteCountLine(static_cast<uint32_t>(files.ByteCount)) + HighestAddressLine(files.HighestAddress));
 }
 
-// The unit of a page write: the chip's page, or one byte when "PageWrite" is off.
+// "PageWrite" is off, but the chip rewrites a whole sector on every write cycle.
+bool PageWriteOverruled(const Session& session) {
+  return session.settings.PageWrite == 0 && WritesWholeSectors(session.device.Method);
+}
+
+// The unit of a page write: the chip's page, or one byte when "PageWrite" is
+// off and the chip takes single bytes.
 uint32_t PageSizeOfRun(const Session& session) {
-  return session.settings.PageWrite == 0 ? 1 : session.device.Pagesize;
+  return session.settings.PageWrite == 0 && !PageWriteOverruled(session) ? 1 : session.device.Pagesize;
 }
 
 // Progress is counted per page when pages are written, else per byte.
@@ -123,6 +129,8 @@ StatusCode ProgramImage(Session& session) {
   // A programmer that did not answer while going idle has been reported; the
   // header would only ask for a chip that cannot be programmed.
   if (session.link.LinkFailed) return kTimeOut;
+  // Told before the header box, so that the run the user confirms is the one that runs.
+  if (PageWriteOverruled(session)) PlainNotice(session, Formatted(kWholeSectorsFormat, session.device.ChipName.c_str()));
   if (MessageBoxBeep(session, HeaderText(session), Buttons::kOkCancel) == Answer::kCancel) return kCancelled;
   session.feedback.RepaintNow();
 

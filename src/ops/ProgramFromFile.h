@@ -9,6 +9,8 @@ namespace zevode {
 struct Session;
 
 inline constexpr const char* kProgrammingStatus = "Programmierung läuft";
+// "PageWrite" is off for a chip that takes only whole sectors.
+inline constexpr const char* kWholeSectorsFormat = "PAGEWRITE aus: %s nimmt nur ganze Sektoren, es wird seitenweise gebrannt.";
 
 // The work behind "Brennen": writes the current data file (LastFilePath)
 // into the chip in the socket. Runs inside the command frame, which has

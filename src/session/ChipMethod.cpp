@@ -45,4 +45,16 @@ bool WritesWholeSectors(ChipMethod method) {
   return false;
 }
 
+bool ProgrammableByThisBox(ChipMethod method) {
+  switch (method) {
+    case ChipMethod::kEeprom:
+    case ChipMethod::kSectorFlash:
+    case ChipMethod::kVppEraseEeprom:
+      return true;
+    case ChipMethod::kHighVoltage:
+      return false;
+  }
+  return false;
+}
+
 }  // namespace zevode

@@ -30,5 +30,8 @@ bool EndsWriteByPolling(ChipMethod method);
 bool ErasesWithProgrammingVoltage(ChipMethod method);
 // Every write cycle rewrites a whole sector: bytes not loaded are lost.
 bool WritesWholeSectors(ChipMethod method);
+// This programmer can program the chip: it never switches the programming
+// voltage on for programming, which a high-voltage EPROM needs.
+bool ProgrammableByThisBox(ChipMethod method);
 
 }  // namespace zevode

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "base/PortIo.h"
 
@@ -31,6 +32,14 @@ struct ProgrammerLink {
   // after a time-out are stale and must not be taken for chip data.
   bool CommandRunning = false;
   bool LinkFailed = false;  // an exchange timed out since the command started
+
+  // A timed sequence (a page load with its prefix, a command sequence) must
+  // reach the chip without a gap: while one runs, each exchange notes the
+  // port's time, and a gap above the limit marks the sequence interrupted.
+  bool SequenceTimed = false;
+  bool SequenceInterrupted = false;
+  std::optional<uint64_t> LastExchangeMicroseconds;  // of the sequence's latest exchange
+  uint64_t InterruptedSequences = 0;                 // over the life of the link, for the record
 };
 
 }  // namespace zevode

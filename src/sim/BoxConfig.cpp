@@ -52,6 +52,7 @@ constexpr std::array kPlainFaults = {
 constexpr uint32_t kHighestBase = 0xFFFD;  // data, status and control must fit below 0x10000
 constexpr uint32_t kHighestChipAddress = 0xFFFFF;
 constexpr uint32_t kLongestPreemption = 10000000;  // ten seconds
+constexpr uint32_t kLastPreemptPosition = 1000;     // beyond the longest page and its prefix
 
 }  // namespace
 
@@ -87,9 +88,16 @@ std::optional<FaultSetting> ParseBoxFault(const std::string& text) {
     return FaultSetting{key == "slow-ack" ? BoxFault::kSlowAck : BoxFault::kUnplugAfter, *count, 0, 0};
   }
   if (key == "preempt") {
-    const std::optional<uint32_t> microseconds = WholeNumber(value, 10, kLongestPreemption);
+    const size_t at = value.find('@');
+    const std::optional<uint32_t> microseconds = WholeNumber(value.substr(0, at), 10, kLongestPreemption);
     if (!microseconds || *microseconds == 0) return std::nullopt;
-    return FaultSetting{BoxFault::kPreempt, *microseconds, 0, 0};
+    FaultSetting fault{BoxFault::kPreempt, *microseconds, 0, 0};
+    if (at != std::string_view::npos) {
+      const std::optional<uint32_t> position = WholeNumber(value.substr(at + 1), 10, kLastPreemptPosition);
+      if (!position || *position == 0) return std::nullopt;
+      fault.Position = *position;
+    }
+    return fault;
   }
   if (key == "stuck-bit") {
     const size_t colon = value.find(':');
@@ -116,7 +124,8 @@ std::string FaultText(const FaultSetting& fault) {
     case BoxFault::kSlowAck:
       return "slow-ack=" + std::to_string(fault.Count);
     case BoxFault::kPreempt:
-      return "preempt=" + std::to_string(fault.Count);
+      if (fault.Position == kDefaultPreemptPosition) return "preempt=" + std::to_string(fault.Count);
+      return "preempt=" + std::to_string(fault.Count) + "@" + std::to_string(fault.Position);
     case BoxFault::kStuckBit: {
       char text[40];
       (void)std::snprintf(text, sizeof text, "stuck-bit=%X:%X", fault.Address, static_cast<unsigned>(fault.Mask));

@@ -19,14 +19,22 @@ enum class BoxFault {
   kSlowChip,          // chip: writes take longer than the datasheet says
   kStuckBit,          // chip: Mask bits at Address read stuck
   kFactoryProtected,  // chip: software data protection on from the factory
-  kPreempt,           // the PC stalls Count us between the first two bytes of every page load
+  kPreempt,           // the PC stalls Count us before the Position-th data byte of every write sequence
 };
 
+// preempt=N stalls before the second data byte of each write sequence.
+inline constexpr uint32_t kDefaultPreemptPosition = 2;
+
+// A write sequence is what the PC writes to the chip between two reads or
+// waits: the data bytes of command writes and page loads (written while the
+// output is disabled), from the first one after the chip was last read
+// (output enable active) or the box last waited (timer bit set).
 struct FaultSetting {
   BoxFault Kind = BoxFault::kNone;
   uint32_t Count = 0;    // unplug-after=N, slow-ack=N, preempt=N (microseconds)
   uint32_t Address = 0;  // stuck-bit=ADDR:MASK
   uint8_t Mask = 0;
+  uint32_t Position = kDefaultPreemptPosition;  // preempt=N@K: the K-th data byte (from 1) comes late
 };
 
 enum class BoxSpeed {

@@ -16,15 +16,14 @@ constexpr uint8_t kEmptyBus = 0xFF;
 constexpr uint8_t kLineCode = 4;
 constexpr uint8_t kPowerCode = 8;
 constexpr uint8_t kDataCode = 10;
-constexpr uint8_t kChipEnable = 0x40;  // line register, active low
 constexpr uint8_t kShiftClock = 0x01;
 constexpr uint8_t kShiftData = 0x02;
 constexpr uint8_t kLoadStrobe = 0x04;
 constexpr uint8_t kTimer = 0x20;
 
-// Pacing sleeps only once the simulated clock is this far ahead, so that the
-// sleeps stay longer than the scheduler's granularity.
+// A PC this far behind the simulated clock has left the box idle.
 constexpr std::chrono::microseconds kPacingSlack{2000};
+constexpr uint8_t kOutputEnable = 0x80;  // line register, active low
 
 // The field of the socket lines that each register code drives; none for
 // the codes that reach no socket pin.
@@ -73,7 +72,16 @@ bool ProgrammerBox::Busy() const { return busy_ || config_.Fault.Kind == BoxFaul
 
 void ProgrammerBox::Pass(uint64_t microseconds) {
   clock_ += microseconds;
+  if (config_.Speed == BoxSpeed::kReal) KeepPace(false);
+}
+
+void ProgrammerBox::Pause(uint32_t microseconds) {
   if (config_.Speed != BoxSpeed::kReal) return;
+  clock_ += microseconds;
+  KeepPace(true);
+}
+
+void ProgrammerBox::KeepPace(bool sleep) {
   const auto now = std::chrono::steady_clock::now();
   if (!started_) {
     started_ = true;
@@ -81,12 +89,17 @@ void ProgrammerBox::Pass(uint64_t microseconds) {
     return;
   }
   const auto due = start_ + std::chrono::microseconds(clock_);
-  if (due - now > kPacingSlack) {
-    std::this_thread::sleep_until(due);
-  } else if (now - due > kPacingSlack) {
+  if (now - due > kPacingSlack) {
     // The PC left the box idle: that time is not owed, or the next command
     // would run unpaced until the clock caught up with it.
     start_ = now - std::chrono::microseconds(clock_);
+    return;
+  }
+  if (sleep) {
+    std::this_thread::sleep_until(due);
+    return;
+  }
+  while (std::chrono::steady_clock::now() < due) {
   }
 }
 
@@ -165,10 +178,11 @@ void ProgrammerBox::StatusRead() {
 }
 
 void ProgrammerBox::WriteRegister(uint8_t code, uint8_t data) {
-  if (code == kDataCode && config_.Fault.Kind == BoxFault::kPreempt && bytesUnderChipEnable_ &&
-      ++*bytesUnderChipEnable_ == 2) {
-    // The second byte under one chip enable comes late, as if the PC had
-    // been preempted after the first: a page load is split.
+  const bool outputDisabled = (registers_[kLineCode] & kOutputEnable) != 0;
+  if (code == kDataCode && config_.Fault.Kind == BoxFault::kPreempt && outputDisabled &&
+      ++sequenceBytes_ == config_.Fault.Position) {
+    // This byte of the write sequence comes late, as if the PC had been
+    // preempted before it: a page load or a command sequence is split.
     Pass(config_.Fault.Count);
   }
   const uint8_t before = registers_[code];
@@ -185,8 +199,7 @@ void ProgrammerBox::WriteRegister(uint8_t code, uint8_t data) {
 }
 
 void ProgrammerBox::LineRegisterChanged(uint8_t before, uint8_t after) {
-  if ((before & kChipEnable) != 0 && (after & kChipEnable) == 0) bytesUnderChipEnable_ = 0;
-  if ((after & kChipEnable) != 0) bytesUnderChipEnable_.reset();
+  if ((after & kOutputEnable) == 0 || (after & kTimer) != 0) sequenceBytes_ = 0;
   const bool clockRises = (before & kShiftClock) == 0 && (after & kShiftClock) != 0;
   if (clockRises) shift_ = static_cast<uint16_t>((shift_ << 1) | ((after & kShiftData) != 0 ? 1 : 0));
   const bool loadRises = (before & kLoadStrobe) == 0 && (after & kLoadStrobe) != 0;

@@ -73,10 +73,19 @@ class ProgrammerBox : public PortIo {
   bool Unplugged() const { return unplugged_; }
   uint64_t ClockMicroseconds() const { return clock_; }
 
+  // The simulated clock is the time the chip lives.
+  uint64_t NowMicroseconds() override { return clock_; }
+  // At Speed=real the PC sleeps while the simulated time passes; at full
+  // speed nothing passes, so that a run takes the same steps either way.
+  void Pause(uint32_t microseconds) override;
+
  private:
   enum class Phase { kIdle, kRequested, kAcknowledged, kReleasing };
 
+  // Port accesses keep the processor busy until their time has passed, as
+  // a real port's do; a pause gives it away.
   void Pass(uint64_t microseconds);
+  void KeepPace(bool sleep);
   void CheckUnplugAfter();
   void ControlWritten(uint8_t value);
   void StatusRead();
@@ -100,9 +109,10 @@ class ProgrammerBox : public PortIo {
   uint8_t vppLevel_ = 0;
   bool unplugged_ = false;
   uint64_t exchanges_ = 0;
-  // For the preempt fault: data bytes written since chip enable last fell,
-  // none while it is inactive.
-  std::optional<uint32_t> bytesUnderChipEnable_;
+  // For the preempt fault: data bytes of the write sequence under way. A
+  // sequence ends where the chip is read (output enable active) or the box
+  // waits (timer bit set).
+  uint32_t sequenceBytes_ = 0;
   uint64_t clock_ = 0;
   std::chrono::steady_clock::time_point start_{};
   bool started_ = false;

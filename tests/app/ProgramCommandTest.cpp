@@ -111,24 +111,27 @@ TEST_F(ProgramCommandTest, TheVerifyFollowsOnlyASuccessfulRun) {
   }
 }
 
-// A 27C EPROM takes none of the file from the sequence, which cannot tell;
-// the verify that follows shows it at the first byte.
-TEST_F(ProgramCommandTest, TheVerifyShowsWhatAHighVoltageEpromDidNotTake) {
-  dir.Write("rom.bin", Data());
-  dir.Write("EEP_LIST.CSV", ":Winbond;Y\nW27C512;DIP28;14000;5000;100;100000;65536;1;0;0;Y\n");
-  dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n[Simulator]\nEnabled=1\nChip=W27C512\nImage=chip.bin\n"
-                          "[ZEVode INI-Section]\nDataPath=" + dir.Path() + "\nLastFile=rom.bin\nVerify=1\nErase=1\n");
-  dialog.OnInitDialog();
-  ui.calls.clear();
-  ui.answers = {Answer::kOk, Answer::kCancel};
-  dialog.OnButton(ControlId::kProgramButton);
-  const Lines notices = ui.Notices();
-  ASSERT_EQ(notices.size(), 2u);
-  EXPECT_EQ(notices[0].substr(0, 53), "*** W27C512 ***\n\n*** EEPROM programmieren (BIN) ***\n\n");
-  EXPECT_EQ(notices[1], Formatted("Verifyfehler an Adresse 0x00000000\nHEX-Zeile 00000000\nByte 0x%02X\nGelesen 0xFF",
-                                  static_cast<unsigned>(static_cast<uint8_t>(Data()[0]))));
-  EXPECT_EQ(dir.Read("chip.bin"), std::string(65536, '\xFF'));  // erased, and nothing written
-  ExpectIdleWindow();
+// This programmer never raises the programming voltage for programming: a
+// 27C EPROM is refused before anything is sent, with the verify on or off,
+// where it would take none of the file (and pass with the verify off).
+TEST_F(ProgramCommandTest, AHighVoltageEpromIsRefusedUpFront) {
+  for (const char* verify : {"1", "0"}) {
+    SCOPED_TRACE(verify);
+    dir.Write("rom.bin", Data());
+    dir.Write("chip.bin", std::string(100, '\x5A'));
+    dir.Write("EEP_LIST.CSV", ":Winbond;Y\nW27C512;DIP28;14000;5000;100;100000;65536;1;0;0;Y\n");
+    dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n[Simulator]\nEnabled=1\nChip=W27C512\nImage=chip.bin\n"
+                            "[ZEVode INI-Section]\nDataPath=" + dir.Path() + "\nLastFile=rom.bin\nVerify=" + verify +
+                            "\nErase=1\n");
+    dialog.OnInitDialog();
+    ui.calls.clear();
+    ui.answers = {Answer::kOk, Answer::kCancel};
+    dialog.OnButton(ControlId::kProgramButton);
+    EXPECT_EQ(ui.Notices(), (Lines{"W27C512 wird mit hoher Programmierspannung gebrannt,\ndie dieses "
+                                   "Programmiergerät nicht anlegt !\n\nAuslesen, Leertest, Prüfen und Löschen gehen."}));
+    EXPECT_EQ(dir.Read("chip.bin"), std::string(100, '\x5A'));  // never powered: not even erased
+    ExpectIdleWindow();
+  }
 }
 
 TEST_F(ProgramCommandTest, WithoutAFileTheOpenDialogComesFirst) {

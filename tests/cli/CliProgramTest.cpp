@@ -8,6 +8,7 @@
 
 #include "CliFixture.h"
 #include "link/Exchange.h"
+#include "support/ShippedData.h"
 
 namespace zevode {
 
@@ -137,6 +138,80 @@ TEST(CliProgramTest, EraseOnItsOwn) {
   result = f.Run({"erase", "--yes", "TINY64", "--port", "278"});
   EXPECT_EQ(result.ExitCode, 2);
   EXPECT_EQ(result.Err, "Baustein TINY64 hat keine Löschzeit (Erasetime 0)\nund kann nicht gelöscht werden !\n");
+}
+
+// The erase is checked by reading the chip back: a chip that still holds
+// data is a failure with its first such cell, whatever kept it from being
+// erased (a cycle that never ends, a slow chip, a command sequence split by a
+// preemption, which is sent three times).
+TEST(CliProgramTest, AnEraseIsOnlySuccessOnABlankChip) {
+  struct Case {
+    const char* fault;
+    int exitCode;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"none", 0, "EEPROM gelöscht\n"},
+      {"never-completes", 1, "Baustein nicht gelöscht !\nAdresse 0x000000\nGelesen 0x5A\n"},
+      {"slow-chip", 1, "Baustein nicht gelöscht !\nAdresse 0x000000\nGelesen 0x5A\n"},
+      {"preempt=500", 1, "Baustein nicht gelöscht !\nAdresse 0x000000\nGelesen 0x5A\n"},
+      {"preempt=5000@6", 1, "Baustein nicht gelöscht !\nAdresse 0x000000\nGelesen 0x5A\n"},
+      {"preempt=5000@7", 0, "EEPROM gelöscht\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    CliFixture f;
+    f.dir.Write("EEP_LIST.CSV", ":Test;Y\nERASABLE;DIP28;0;5000;10000;20000;32768;64;3;3;Y\n");
+    f.dir.Write("KORVEX.INI", SimulatorIni(std::string("Fault=") + c.fault + "\n"));
+    f.SetChip(std::string(32768, '\x5A'));
+    const CliResult result = f.Run({"erase", "--yes", "ERASABLE"});
+    EXPECT_EQ(result.ExitCode, c.exitCode);
+    EXPECT_EQ(result.Err, "ERASABLE, EEPROM löschen\n" + c.notice);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(f.Chip(), std::string(32768, '\xFF'));
+    }
+  }
+}
+
+// "PageWrite" off on the shipped library's chips, each built by the
+// simulated box from its line. A 29C-class chip rewrites a whole sector on
+// every write cycle: it is written a sector at a time all the same, with the
+// notice, and holds the file. A 28C chip is written byte by byte: a stall
+// before the fifth byte of every write sequence, which would split a page
+// load (with or without its three-command prefix), harms none of its
+// single-byte writes.
+TEST(CliProgramTest, SectorFlashIsNeverWrittenByteByByte) {
+  struct Case {
+    const char* chip;
+    const char* fault;
+    bool sectors;
+  };
+  const Case cases[] = {
+      {"AT29C256", "none", true},       {"AT29C512", "none", true},   {"AT29C010A", "none", true},
+      {"AT29C020", "none", true},       {"AT29C040A", "none", true},  {"SST29EE512", "none", true},
+      {"SST29EE010", "none", true},     {"SST29EE020", "none", true}, {"W29EE011", "none", true},
+      {"W29C020", "none", true},        {"AT28C64B", "preempt=20000@5", false},
+      {"AT28C256", "preempt=20000@5", false},
+  };
+  std::string data(300, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 7) ^ 0x5A);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chip);
+    CliFixture f;
+    f.dir.Write("EEP_LIST.CSV", ReadWholeFile(ShippedDataPath("EEP_LIST.CSV")));
+    f.dir.Write("KORVEX.INI", SimulatorIni(std::string("Fault=") + c.fault + "\n"));
+    f.SetChip(std::string(1024, '\xCC'));
+    f.dir.Write("data.bin", data);
+    const CliResult result = f.Run({"program", "--yes", "--no-page-write", "--no-erase", c.chip, "data.bin"});
+    EXPECT_EQ(result.ExitCode, 0);
+    const std::string notice =
+        c.sectors ? std::string("PAGEWRITE aus: ") + c.chip + " nimmt nur ganze Sektoren, es wird seitenweise gebrannt.\n"
+                  : "";
+    EXPECT_EQ(result.Err, notice + c.chip +
+                              ", EEPROM programmieren (BIN), Anzahl Bytes: 300 (0x12C), Höchste Adresse: 299 (0x12B)\n"
+                              "Keine Fehler beim Prüfen !\n");
+    EXPECT_EQ(f.Chip().substr(0, data.size()), data);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -111,6 +113,17 @@ class ProgramFromFileTest : public LinkFixture {
     box.InsertChip(std::move(chip));
     return inserted;
   }
+  // A box of its own (a fault, another pace) with the named chip model in
+  // its socket, holding `fill`; the box is then `plugged`.
+  ModelChip& PlugBoxWithChip(const BoxConfig& config, const char* name, uint8_t fill = kTelltale) {
+    plugged = &PlugBox(config);
+    const ChipModel& model = *FindChipModel(name);
+    auto chip = std::make_unique<ModelChip>(model);
+    ModelChip& inserted = *chip;
+    inserted.SetContents(Bytes(model.Size, fill));
+    plugged->InsertChip(std::move(chip));
+    return inserted;
+  }
   // The chip that the current device record describes.
   ModelChip& InsertChip(uint8_t fill = kTelltale, ChipOptions options = {}) {
     return Insert(ChipModelFromDevice(session.device), fill, options);
@@ -147,6 +160,7 @@ class ProgramFromFileTest : public LinkFixture {
   }
 
   ProgrammerBox& box;
+  ProgrammerBox* plugged = nullptr;
   int pumps = 0;
 };
 
@@ -385,11 +399,8 @@ TEST_F(ProgramFromFileTest, AChipThatNeverCompletesGetsThreeAttemptsThenTheQuest
 // success, and the chip holds only that page's first byte.
 TEST_F(ProgramFromFileTest, APreemptedPageEndsInTheQuestionNeverInSuccess) {
   UseDevice("AT28C256", 28, 32768, 64, 10000);
-  ProgrammerBox& preempted = PlugBox(WithFault("preempt=500"));
-  auto owned = std::make_unique<ModelChip>(*FindChipModel("AT28C256"));
-  ModelChip& chip = *owned;
-  chip.SetContents(Bytes(32768, kTelltale));
-  preempted.InsertChip(std::move(owned));
+  ModelChip& chip = PlugBoxWithChip(WithFault("preempt=500"), "AT28C256");
+  ProgrammerBox& preempted = *plugged;
   const Bytes data = PatternBytes(128);
   UseFile("data.bin", Text(data));
   ui.answers = {Answer::kOk, Answer::kCancel};
@@ -403,6 +414,101 @@ TEST_F(ProgramFromFileTest, APreemptedPageEndsInTheQuestionNeverInSuccess) {
   EXPECT_EQ(chip.Contents(), expected);
   ExpectPoweredDown(preempted);
   EXPECT_TRUE(chip.Violations().empty());
+}
+
+// A page load or its protection prefix split by a preemption at any byte,
+// with the verify off: the run ends with the chip holding the file, or in
+// the time-limit question, never in success over a wrong chip. The file's
+// pages end in 0xFF, which a split page of an erased chip reads back at
+// once as written.
+TEST_F(ProgramFromFileTest, ASplitLoadIsNeverSuccess) {
+  struct Chip {
+    const char* name;
+    int package;
+    uint32_t size;
+    uint32_t page;
+    int protEn;  // 3: the protected-write prefix before each page
+  };
+  const Chip chips[] = {
+      {"AT28C256", 28, 32768, 64, 0},    {"AT28C256", 28, 32768, 64, 3},   {"AT29C256", 28, 32768, 64, 3},
+      {"AT29C010A", 32, 131072, 128, 3}, {"AT28C040", 32, 524288, 256, 0},
+  };
+  for (const Chip& c : chips) {
+    const uint32_t prefix = c.protEn > 0 ? 3 : 0;
+    // Inside the prefix, before the page's first byte, its second, its
+    // middle, its last, and past the load (nothing split).
+    const uint32_t positions[] = {
+        2, 3, prefix + 1, prefix + 2, prefix + c.page / 2, prefix + c.page, prefix + c.page + 1};
+    for (const uint32_t position : positions) {
+      for (const uint32_t microseconds : {3000u, 20000u}) {
+        for (const uint8_t fill : {uint8_t{0xFF}, kTelltale}) {
+          const std::string fault = Formatted("preempt=%u@%u", microseconds, position);
+          SCOPED_TRACE(std::string(c.name) + " ProtEn " + std::to_string(c.protEn) + " " + fault + " chip " +
+                       Formatted("%02X", fill));
+          UseDevice(c.name, c.package, c.size, c.page, 10000, 0, 0, c.protEn, 0);
+          ModelChip& chip = PlugBoxWithChip(WithFault(fault), c.name, fill);
+        ProgrammerBox& preempted = *plugged;
+          Bytes data = PatternBytes(4096);
+          for (uint32_t end = c.page - 1; end < data.size(); end += c.page) data[end] = 0xFF;
+          UseFile("data.bin", Text(data));
+          ui.answers = {Answer::kOk, Answer::kCancel};
+          const uint64_t interruptedBefore = session.link.InterruptedSequences;
+
+          const StatusCode result = Run();
+
+          const Bytes held(chip.Contents().begin(), chip.Contents().begin() + 4096);
+          const std::string header = Header(c.name, "(BIN)", "4096 (0x1000)", "4095 (0xFFF)");
+          if (position > prefix + c.page) {
+            EXPECT_EQ(result, kOk);
+            EXPECT_EQ(ui.Notices(), (Lines{header}));
+          } else {
+            EXPECT_EQ(result, kCancelled);
+            EXPECT_EQ(ui.Notices(), (Lines{header, TimeLimitQuestion("000000"), kProgrammingCancelled}));
+          }
+          if (result == kOk) {
+            EXPECT_TRUE(held == data);
+          }
+          const uint64_t interrupted = session.link.InterruptedSequences - interruptedBefore;
+          if (position > prefix + c.page) {
+            EXPECT_EQ(interrupted, 0u);
+          } else {
+            EXPECT_EQ(interrupted, 3u);  // the page's three attempts
+          }
+          ExpectPoweredDown(preempted);
+          EXPECT_TRUE(chip.Violations().empty());
+        }
+      }
+    }
+  }
+}
+
+// At the pace of a real port, where every port access keeps the processor
+// busy: the polls of a page write sleep, so that the run takes a small part
+// of the processor (a process in the real-time class is never throttled in
+// the middle of a page), and no page load of the 32 KB is interrupted.
+TEST_F(ProgramFromFileTest, AtRealSpeedThePollsSleepAndNoLoadIsInterrupted) {
+  UseDevice("AT28C256", 28, 32768, 64, 10000);
+  BoxConfig config;
+  config.Speed = BoxSpeed::kReal;
+  config.KeepTrace = false;
+  ModelChip& chip = PlugBoxWithChip(config, "AT28C256");
+  ProgrammerBox& real = *plugged;
+  const Bytes data = PatternBytes(32768);
+  UseFile("data.bin", Text(data));
+  ui.answers = {Answer::kOk};
+  const uint64_t interruptedBefore = session.link.InterruptedSequences;
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
+  EXPECT_EQ(Run(), kOk);
+  const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+  RecordProperty("cpu_per_wall_percent", static_cast<int>(100 * cpuSeconds / wallSeconds));
+  EXPECT_LT(cpuSeconds, wallSeconds / 2);
+  EXPECT_EQ(session.link.InterruptedSequences - interruptedBefore, 0u);
+  EXPECT_TRUE(chip.Contents() == data);
+  ExpectPoweredDown(real);
 }
 
 // The chip refuses the page while its data protection is on, which the

@@ -25,6 +25,7 @@ TEST(BoxConfigTest, FaultsAndTheirParameters) {
     uint32_t address;
     uint8_t mask;
     const char* written;
+    uint32_t position = kDefaultPreemptPosition;
   };
   const Case cases[] = {
       {"none", BoxFault::kNone, 0, 0, 0, "none"},
@@ -41,6 +42,9 @@ TEST(BoxConfigTest, FaultsAndTheirParameters) {
       {"factory-protected", BoxFault::kFactoryProtected, 0, 0, 0, "factory-protected"},
       {"preempt=500", BoxFault::kPreempt, 500, 0, 0, "preempt=500"},
       {"Preempt=10000000", BoxFault::kPreempt, 10000000, 0, 0, "preempt=10000000"},
+      {"preempt=3000@1", BoxFault::kPreempt, 3000, 0, 0, "preempt=3000@1", 1},
+      {"preempt=3000@2", BoxFault::kPreempt, 3000, 0, 0, "preempt=3000", 2},
+      {"preempt=20000@1000", BoxFault::kPreempt, 20000, 0, 0, "preempt=20000@1000", 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -50,11 +54,13 @@ TEST(BoxConfigTest, FaultsAndTheirParameters) {
     EXPECT_EQ(fault->Count, c.count);
     EXPECT_EQ(fault->Address, c.address);
     EXPECT_EQ(fault->Mask, c.mask);
+    EXPECT_EQ(fault->Position, c.position);
     EXPECT_EQ(FaultText(*fault), c.written);
   }
   for (const char* bad : {"", "melted", "unplug-after", "unplug-after=", "unplug-after=x", "unplug-after=-1",
                           "stuck-bit=10", "stuck-bit=10:0", "stuck-bit=10:100", "stuck-bit=100000:1", "none=1", "preempt", "preempt=0",
-                          "preempt=10000001", "preempt=1ms"}) {
+                          "preempt=10000001", "preempt=1ms", "preempt=500@", "preempt=500@0", "preempt=500@1001",
+                          "preempt=@2", "preempt=500@2@3"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(ParseBoxFault(bad));
   }

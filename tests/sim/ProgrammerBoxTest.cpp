@@ -195,35 +195,44 @@ TEST(ProgrammerBoxTest, FaultsAsThePcSeesThem) {
   }
 }
 
-// preempt=N: the second data byte written under one chip enable arrives N us
-// late, as after a preemption of the PC in the middle of a page load. A
-// byte written alone (a byte write, a command write) is never delayed.
-TEST(ProgrammerBoxTest, PreemptDelaysTheSecondByteUnderEachChipEnable) {
+// preempt=N@K: the K-th data byte of every write sequence arrives N us late,
+// as after a preemption of the PC in the middle of a page load or a command
+// sequence; preempt=N is preempt=N@2. A write sequence counts the data bytes
+// written while the output is disabled, from the last time the chip's output
+// was enabled (a read) or the box waited (timer bit).
+TEST(ProgrammerBoxTest, PreemptDelaysTheKthByteOfEachWriteSequence) {
   struct Step {
     uint8_t code;
     uint8_t data;
-    uint64_t late;  // microseconds beyond the handshake's own five accesses
+    uint32_t byteOfSequence;  // 0: not a byte of a write sequence
   };
   const Step steps[] = {
-      {10, 0x01, 0}, {10, 0x02, 0},     // chip enable not yet active: no page
-      {4, 0x00, 0},                     // chip enable falls
-      {10, 0x11, 0}, {10, 0x12, 500},   // the page's second byte comes late
-      {10, 0x13, 0}, {6, 0x01, 0},
-      {4, 0x40, 0}, {4, 0x00, 0},       // a new chip enable: a new page
-      {10, 0x21, 0}, {4, 0x40, 0},      // one byte alone
-      {4, 0x00, 0}, {10, 0x31, 0}, {10, 0x32, 500},
+      {10, 0x01, 0},                                  // output enabled: no write
+      {4, 0xC0, 0},                                   // output and chip enable inactive
+      {10, 0x11, 1}, {4, 0x80, 0}, {4, 0xC0, 0},      // a command write with its own chip enable
+      {10, 0x12, 2}, {4, 0x80, 0},                    // the next command, then a page under one chip enable
+      {10, 0x13, 3}, {6, 0x01, 0}, {10, 0x14, 4},
+      {4, 0x40, 0},                                   // the chip is read: the sequence ends
+      {4, 0xC0, 0}, {10, 0x21, 1}, {10, 0x22, 2}, {10, 0x23, 3},
   };
-  for (const bool faulty : {true, false}) {
-    SCOPED_TRACE(faulty ? "preempt=500" : "none");
+  struct Case {
+    const char* fault;
+    uint32_t lateByte;  // 0: none
+  };
+  const Case cases[] = {{"none", 0}, {"preempt=500", 2}, {"preempt=500@1", 1}, {"preempt=500@3", 3},
+                        {"preempt=500@4", 4}, {"preempt=500@9", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
     BoxConfig config;
-    config.Fault = *ParseBoxFault(faulty ? "preempt=500" : "none");
+    config.Fault = *ParseBoxFault(c.fault);
     ProgrammerBox box(config);
     Write(box, 4, 0x40);
     for (const Step& step : steps) {
       SCOPED_TRACE(testing::Message() << "code " << int(step.code) << " data " << int(step.data));
       const uint64_t before = box.ClockMicroseconds();
       ASSERT_TRUE(Write(box, step.code, step.data));
-      EXPECT_EQ(box.ClockMicroseconds() - before, 5 + (faulty ? step.late : 0));
+      const bool late = c.lateByte != 0 && step.byteOfSequence == c.lateByte;
+      EXPECT_EQ(box.ClockMicroseconds() - before, 5u + (late ? 500u : 0u));
     }
   }
 }

@@ -24,6 +24,8 @@ class ExchangeRecorder : public PortIo {
     if (port == base_ + 2 && (value & 0x01) == 0) attempted.push_back({static_cast<uint8_t>(value & 0x0E), data_});
     inner_->Out(port, value);
   }
+  uint64_t NowMicroseconds() override { return inner_->NowMicroseconds(); }
+  void Pause(uint32_t microseconds) override { inner_->Pause(microseconds); }
 
  private:
   std::unique_ptr<PortIo> inner_;

@@ -29,6 +29,10 @@ class ScriptedPort : public PortIo {
     return value;
   }
   void Out(uint16_t port, uint8_t value) override { accesses.push_back(Formatted("out %03X %02X", port, value)); }
+  // A script has no chip that works meanwhile: its time stands, pauses are only counted.
+  uint64_t pausedMicroseconds = 0;
+  uint64_t NowMicroseconds() override { return 0; }
+  void Pause(uint32_t microseconds) override { pausedMicroseconds += microseconds; }
 };
 
 }  // namespace zevode
