@@ -17,7 +17,7 @@
 #include "link/Detection.h"
 #include "backend/PortAccess.h"
 #include "platform/VersionText.h"
-#include "settings/PrefsDialog.h"
+#include "settings/PreferenceFields.h"
 #include "settings/SettingsFile.h"
 
 namespace zevode {

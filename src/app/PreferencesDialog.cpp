@@ -1,7 +1,7 @@
 #include "app/PreferencesDialog.h"
 
 #include "app/WindowSession.h"
-#include "settings/PrefsDialog.h"
+#include "settings/PreferenceFields.h"
 
 namespace zevode {
 

@@ -4,7 +4,7 @@
 
 #include "app/ControlId.h"
 #include "session/Feedback.h"
-#include "settings/PrefsDialog.h"
+#include "settings/PreferenceFields.h"
 
 namespace zevode {
 

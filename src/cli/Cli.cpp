@@ -39,36 +39,36 @@ constexpr std::array kCommands = {
     CommandSpec{"list", "[HERSTELLER]",
                 "die Bausteinbibliothek, wie die Auswahllisten sie zeigen: jeder Hersteller\n"
                 "mit seinen Bausteinen, oder nur die Bausteine von HERSTELLER",
-                0, 1, kCommonOptions, ListCommand},
-    CommandSpec{"info", "BAUSTEIN", "die Daten des Bausteins (\"Daten\")", 1, 1, kCommonOptions, InfoCommand},
+                0, 1, kCommonOptions, cli::ListCommand},
+    CommandSpec{"info", "BAUSTEIN", "die Daten des Bausteins (\"Daten\")", 1, 1, kCommonOptions, cli::InfoCommand},
     CommandSpec{"detect", "", "sucht den Brenner an der eingestellten Portadresse", 0, 0,
-                kCommonOptions | kHardwareOptions, DetectCommand},
+                kCommonOptions | kHardwareOptions, cli::DetectCommand},
     CommandSpec{"blank", "BAUSTEIN", "Leertest: jedes Byte des Bausteins muss 0xFF sein", 1, 1, kChipOptions,
-                BlankCommand},
+                cli::BlankCommand},
     CommandSpec{"verify", "BAUSTEIN DATEI",
                 "Prüfen: der Baustein gegen DATEI (binär oder HEX, das Format ergibt\n"
                 "sich aus dem Inhalt)",
-                2, 2, kChipOptions, VerifyCommand},
+                2, 2, kChipOptions, cli::VerifyCommand},
     CommandSpec{"program", "BAUSTEIN DATEI",
                 "Brennen: DATEI (binär oder HEX) in den Baustein, danach Prüfen, wenn\n"
                 "Verify in KORVEX.INI an ist; --erase löscht vorher, --protect schreibt\n"
                 "mit Schreibschutz, --page-write schreibt seitenweise",
-                2, 2, kChipOptions | kProgramSwitches, ProgramCommand},
+                2, 2, kChipOptions | kProgramSwitches, cli::ProgramCommand},
     CommandSpec{"erase", "BAUSTEIN",
                 "löscht den Baustein, wie Brennen mit \"Baustein löschen\" (nur Bausteine\n"
                 "mit Löschzeit)",
-                1, 1, kChipOptions, EraseCommand},
+                1, 1, kChipOptions, cli::EraseCommand},
     CommandSpec{"read", "BAUSTEIN DATEI",
                 "Auslesen: der ganze Baustein in DATEI, im Format --format; ohne\n"
                 "--ff-save bleiben Leerzellen am Ende (binär) oder ganze Zeilen davon\n"
                 "(HEX) weg. Eine bestehende Datei wird erst ersetzt, wenn alles\n"
                 "geschrieben ist",
-                2, 2, kChipOptions | kFormatOption | kFFSaveSwitch, ReadCommand},
+                2, 2, kChipOptions | kFormatOption | kFFSaveSwitch, cli::ReadCommand},
     CommandSpec{"convert", "EIN AUS",
                 "liest EIN (binär oder HEX) in ein Bausteinabbild von --size Bytes (ohne\n"
                 "--size: bis zum Ende der Daten) und schreibt es als AUS im Format --format,\n"
                 "wie Auslesen einen Baustein schreibt; ohne Brenner",
-                2, 2, kCommonOptions | kFormatOption | kSizeOption | kFFSaveSwitch, ConvertCommand},
+                2, 2, kCommonOptions | kFormatOption | kSizeOption | kFFSaveSwitch, cli::ConvertCommand},
 };
 
 constexpr const char* kUsageLine = "Aufruf: zevode-cli [OPTIONEN] BEFEHL [ARGUMENTE]\n";

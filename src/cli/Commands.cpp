@@ -50,6 +50,8 @@ ExitStatus ListManufacturer(CliRun& run, const std::vector<CatalogManufacturer>&
 
 }  // namespace
 
+namespace cli {
+
 ExitStatus ListCommand(CliRun& run) {
   Session& session = run.session;
   if (const ExitStatus loaded = LoadRunSettings(run); loaded != ExitStatus::kSuccess) return loaded;
@@ -137,5 +139,7 @@ ExitStatus ConvertCommand(CliRun& run) {
   const HexFormat format = run.Line.Format.value_or(HexFormatFromSetting(session.settings.DataFormat));
   return ConvertFile(session, run.Line.Arguments[0], run.Line.Arguments[1], format, run.Line.Size);
 }
+
+}  // namespace cli
 
 }  // namespace zevode

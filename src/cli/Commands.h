@@ -5,8 +5,11 @@
 
 namespace zevode {
 
-// The commands of zevode-cli. Each takes the arguments after its name from
-// run.Line (their number is checked before) and returns its exit status.
+// The commands of zevode-cli, in a namespace of their own beside the
+// window's commands of the same names. Each takes the arguments after its
+// name from run.Line (their number is checked before) and returns its exit
+// status.
+namespace cli {
 
 // list [MANUFACTURER]: the manufacturer list, each with its device list, or
 // the one manufacturer's device list; invalid lines show their messages.
@@ -28,5 +31,7 @@ ExitStatus EraseCommand(CliRun& run);
 ExitStatus ReadCommand(CliRun& run);
 // convert IN OUT: any data file to any format through a chip image.
 ExitStatus ConvertCommand(CliRun& run);
+
+}  // namespace cli
 
 }  // namespace zevode

@@ -15,7 +15,7 @@
 #include "gui/CompanionWidget.h"
 #include "gui/GermanFileDetails.h"
 #include "gui/MainWindow.h"
-#include "gui/PrefsDialogWidget.h"
+#include "gui/PreferencesWidget.h"
 
 // The pictures live in a static library; Qt's resource initialiser must be
 // called from outside any namespace.
@@ -198,7 +198,7 @@ FileDialogResult QtUi::SaveFileDialog(const FileDialogRequest& request) {
 }
 
 bool QtUi::RunPrefsDialog(PrefsFields& fields, const PrefsValidator& validate) {
-  PrefsDialogWidget dialog(fields, validate, window_.get());
+  PreferencesWidget dialog(fields, validate, window_.get());
   if (dialog.exec() != QDialog::Accepted) return false;
   fields = dialog.Fields();
   return true;

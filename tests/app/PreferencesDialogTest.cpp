@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/WindowSession.h"
-#include "settings/PrefsDialog.h"
+#include "settings/PreferenceFields.h"
 #include "settings/SettingsFile.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"

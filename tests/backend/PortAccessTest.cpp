@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "base/Format.h"
-#include "settings/PrefsDialog.h"
+#include "settings/PreferenceFields.h"
 #include "support/ProcFixture.h"
 #include "app/MainDialog.h"
 #include "app/StartupDetection.h"

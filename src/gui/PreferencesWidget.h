@@ -12,11 +12,11 @@ namespace zevode {
 
 // "Einstellungen": the controls of the preferences dialog. Conversion and
 // validation of what the user typed belong to the core's validator.
-class PrefsDialogWidget : public QDialog {
+class PreferencesWidget : public QDialog {
   Q_OBJECT
 
  public:
-  PrefsDialogWidget(const PrefsFields& fields, PrefsValidator validate, QWidget* parent);
+  PreferencesWidget(const PrefsFields& fields, PrefsValidator validate, QWidget* parent);
   PrefsFields Fields() const;
 
  public slots:

@@ -1,4 +1,4 @@
-#include "settings/PrefsDialog.h"
+#include "settings/PreferenceFields.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "settings/PrefsDialog.h"
+#include "settings/PreferenceFields.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kNotANumber = "Geben Sie eine positive ganze Zahl ein.";
 
-TEST(PrefsDialogTest, PortTextTakesItsBaseFromItsPrefix) {
+TEST(PreferenceFieldsTest, PortTextTakesItsBaseFromItsPrefix) {
   struct Case {
     const char* text;
     uint32_t value;
@@ -27,7 +27,7 @@ TEST(PrefsDialogTest, PortTextTakesItsBaseFromItsPrefix) {
   }
 }
 
-TEST(PrefsDialogTest, ValidationStopsAtTheFirstRefusedField) {
+TEST(PreferenceFieldsTest, ValidationStopsAtTheFirstRefusedField) {
   struct Case {
     const char* timeOut;
     const char* correction;
@@ -64,7 +64,7 @@ TEST(PrefsDialogTest, ValidationStopsAtTheFirstRefusedField) {
   }
 }
 
-TEST(PrefsDialogTest, APlusSignIsPartOfTheNumber) {
+TEST(PreferenceFieldsTest, APlusSignIsPartOfTheNumber) {
   Settings settings;
   ApplyPrefsFields(PrefsFields{"0x278", "+20000", "+85", "+33", 0}, settings);
   EXPECT_EQ(settings.TimeOut, 20000u);

@@ -1,4 +1,4 @@
-#include "gui/PrefsDialogWidget.h"
+#include "gui/PreferencesWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace zevode {
 
 namespace {
 
-class PrefsDialogWidgetTest : public ::testing::Test {
+class PreferencesWidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteQuietStart(dir, "");
@@ -28,15 +28,15 @@ class PrefsDialogWidgetTest : public ::testing::Test {
     controller.OnInitDialog();
   }
   // Runs the dialog from the "Prefs" button; act works on it while it is up.
-  void RunPrefs(std::function<void(PrefsDialogWidget&)> act) {
+  void RunPrefs(std::function<void(PreferencesWidget&)> act) {
     QTimer::singleShot(10, [act] {
-      auto* dialog = qobject_cast<PrefsDialogWidget*>(QApplication::activeModalWidget());
+      auto* dialog = qobject_cast<PreferencesWidget*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       act(*dialog);
     });
     ui.Window().findChild<QPushButton*>(QStringLiteral("control1007"))->click();
   }
-  static QLineEdit* Edit(PrefsDialogWidget& dialog, const char* name) {
+  static QLineEdit* Edit(PreferencesWidget& dialog, const char* name) {
     return dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
   }
 
@@ -46,11 +46,11 @@ class PrefsDialogWidgetTest : public ::testing::Test {
   MainDialog controller{session};
 };
 
-TEST_F(PrefsDialogWidgetTest, ShowsTheValuesInForceAndThePresetPorts) {
+TEST_F(PreferencesWidgetTest, ShowsTheValuesInForceAndThePresetPorts) {
   session.settings.SetPortAdress(0x3BC);
   QStringList presets;
   QString port, timeOut, correction, lineLength;
-  RunPrefs([&](PrefsDialogWidget& dialog) {
+  RunPrefs([&](PreferencesWidget& dialog) {
     auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("portAddress"));
     for (int i = 0; i < combo->count(); ++i) presets << combo->itemText(i);
     port = combo->currentText();
@@ -67,10 +67,10 @@ TEST_F(PrefsDialogWidgetTest, ShowsTheValuesInForceAndThePresetPorts) {
   EXPECT_EQ(lineLength.toStdString(), "32");
 }
 
-TEST_F(PrefsDialogWidgetTest, RefusedFieldKeepsTheDialogOpenWithItsFocus) {
+TEST_F(PreferencesWidgetTest, RefusedFieldKeepsTheDialogOpenWithItsFocus) {
   std::string message;
   bool focused = false;
-  RunPrefs([&](PrefsDialogWidget& dialog) {
+  RunPrefs([&](PreferencesWidget& dialog) {
     dialog.findChild<QComboBox*>(QStringLiteral("portAddress"))->setEditText(QStringLiteral("0x278"));
     Edit(dialog, "correction")->setText(QStringLiteral("69"));
     AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) { message = text; });

@@ -1,4 +1,4 @@
-#include "gui/PrefsDialogWidget.h"
+#include "gui/PreferencesWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +31,7 @@ QLineEdit* NumberEdit(const std::string& text, const QString& name, QWidget* par
 
 }  // namespace
 
-PrefsDialogWidget::PrefsDialogWidget(const PrefsFields& fields, PrefsValidator validate, QWidget* parent)
+PreferencesWidget::PreferencesWidget(const PrefsFields& fields, PrefsValidator validate, QWidget* parent)
     : QDialog(parent), validate_(std::move(validate)) {
   setObjectName(QStringLiteral("prefsDialog"));
   setWindowTitle(QStringLiteral("Einstellungen"));
@@ -74,7 +74,7 @@ PrefsDialogWidget::PrefsDialogWidget(const PrefsFields& fields, PrefsValidator v
   setFixedSize(units.Size(186, 66));
 }
 
-PrefsFields PrefsDialogWidget::Fields() const {
+PrefsFields PreferencesWidget::Fields() const {
   PrefsFields fields;
   fields.PortText = port_->currentText().toStdString();
   fields.TimeOutText = timeOut_->text().toStdString();
@@ -84,7 +84,7 @@ PrefsFields PrefsDialogWidget::Fields() const {
   return fields;
 }
 
-QWidget* PrefsDialogWidget::FieldWidget(PrefsField field) const {
+QWidget* PreferencesWidget::FieldWidget(PrefsField field) const {
   switch (field) {
     case PrefsField::kPort:
       return port_;
@@ -102,7 +102,7 @@ QWidget* PrefsDialogWidget::FieldWidget(PrefsField field) const {
   return nullptr;
 }
 
-void PrefsDialogWidget::accept() {
+void PreferencesWidget::accept() {
   const PrefsRefusal refusal = validate_(Fields());
   if (refusal.Field == PrefsField::kNone) {
     QDialog::accept();
