@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "base/TimerTicks.h"
 #include "link/LinkCommandScope.h"
@@ -11,6 +15,7 @@
 #include "session/Progress.h"
 #include "support/ExpectedTraces.h"
 #include "support/LinkFixture.h"
+#include "support/RefusingChip.h"
 
 namespace zevode {
 
@@ -204,6 +209,63 @@ TEST_F(ProgramBlockTest, PartialPagesWrite0xFFAndStopAtTheBufferAndTheChipEnd) {
     EXPECT_EQ(erased, c.erasedWrites);
     EXPECT_EQ(stale, 0u);
   }
+}
+
+// Three attempts per page, then the time-limit question; "Wiederholen" gives
+// one attempt more, and a written page gives the next one its three again.
+// The chip refuses loads by script; the questions are noted with the number
+// of loads the chip had seen when each was shown.
+TEST_F(ProgramBlockTest, ThreeAttemptsPerPageThenTheQuestion) {
+  const auto question = [](const std::string& address) {
+    return "Maximale Programmierzeit überschritten \nan Adresse 0x" + address +
+           "\n\nEventuell PAGEWRITE und SCHREIBSCHUTZ\ndeaktivieren und noch einmal versuchen !!";
+  };
+  const std::vector<uint8_t> onePage = {0x11, 0x22, 0x33, 0x44};
+  const std::vector<uint8_t> twoPages = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+  struct Case {
+    const char* name;
+    std::vector<bool> refused;  // by load; loads past it are taken
+    std::vector<uint8_t> data;
+    std::deque<Answer> answers;  // none: "Wiederholen"
+    StatusCode result;
+    Lines notices;
+    std::vector<int> questionsAtLoad;
+    int loads;
+    size_t polls;  // eight for a refused load (ProgramLoops 2 times 4 bytes), one for a taken one
+  };
+  const Case cases[] = {
+      {"once on page 1, three times on page 2: page 2 still gets three attempts", {true, false, true, true, true},
+       twoPages, {}, kOk, {question("000004")}, {5}, 6, 4 * 8 + 2},
+      {"twice on each page: never the question", {true, true, false, true, true}, twoPages, {}, kOk, {}, {}, 6,
+       4 * 8 + 2},
+      {"three times on page 1, Abbrechen", {true, true, true}, twoPages, {Answer::kCancel}, kCancelled,
+       {question("000000"), kProgrammingCancelled}, {3}, 3, 3 * 8},
+      {"Wiederholen gives one attempt, then the question again", {true, true, true, true}, onePage, {}, kOk,
+       {question("000000"), question("000000")}, {3, 4}, 5, 4 * 8 + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto chip = std::make_unique<RefusingChip>(c.refused);
+    const RefusingChip& refusing = *chip;
+    box.InsertChip(std::move(chip));
+    std::vector<int> questionsAtLoad;
+    ui.onMessageBox = [&](const std::string& text) {
+      if (text != kProgrammingCancelled) questionsAtLoad.push_back(refusing.Loads());
+    };
+    ui.answers = c.answers;
+    ui.calls.clear();
+
+    EXPECT_EQ(Program(c.data), c.result);
+
+    EXPECT_EQ(ui.Notices(), c.notices);
+    EXPECT_EQ(questionsAtLoad, c.questionsAtLoad);
+    EXPECT_EQ(refusing.Loads(), c.loads);
+    const auto polls = static_cast<size_t>(std::count_if(box.Trace().begin(), box.Trace().end(),
+                                                         [](const BoxExchange& e) { return e.Code == 8; }));
+    EXPECT_EQ(polls, c.polls);
+    EXPECT_EQ(session.link.Reg4Shadow, 0xC0);  // chip enable inactive
+  }
+  ui.onMessageBox = nullptr;
 }
 
 TEST_F(ProgramBlockTest, EmptyBlockWritesNothing) {

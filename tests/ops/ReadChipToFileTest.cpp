@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/SimulatedChip.h"
@@ -12,10 +15,13 @@
 #include "files/ChipBuffer.h"
 #include "files/HexReader.h"
 #include "files/SourceSize.h"
+#include "link/ChipActions.h"
+#include "link/LinkCommandScope.h"
 #include "ops/ChipReadout.h"
 #include "ops/HeaderBox.h"
 #include "ops/SaveBinaryFile.h"
 #include "ops/SaveHexFile.h"
+#include "session/Progress.h"
 #include "sim/ModelChip.h"
 #include "support/ExchangeRecorder.h"
 #include "support/ExpectedTraces.h"
@@ -583,6 +589,70 @@ TEST_F(ReadChipToFileTest, BoxUnpluggedMidRunLeavesNoFile) {
     EXPECT_EQ(Trace(attempts.attempted.end() - static_cast<long>(expectedTail.size()), attempts.attempted.end()),
               expectedTail);
     EXPECT_EQ(ui.CallsStartingWith("SetProgressPosition").back(), "SetProgressPosition 0");
+  }
+}
+
+// A byte whose exchanges timed out is not taken into the block: its value is
+// what an earlier answer left. The block keeps the bytes read before it,
+// and the byte is not counted; the rest of the block stays as it was.
+TEST_F(ReadChipToFileTest, AByteReadAfterATimeOutNeverLandsInTheBlock) {
+  // Nibbles that differ within each byte: a stale half tells itself apart.
+  const std::vector<uint8_t> cells = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+  constexpr uint8_t kUntouched = 0xA5;
+  session.device.ChipName = "EIGHT";
+  session.device.Package = 28;
+  session.device.MemorySize = static_cast<uint32_t>(cells.size());
+  session.device.VccCode = 100;
+  // Reads the block from address 0 up to end on a box with the fault given,
+  // from the power-up on; returns the count and the box's exchanges by then.
+  const auto readBlock = [&](const std::string& fault, uint32_t end) {
+    ProgrammerBox& box = PlugBox(fault.empty() ? BoxConfig{} : WithFault(fault));
+    box.InsertChip(std::make_unique<RamChip>(cells));
+    std::fill(session.files.BlockBuffer.begin(), session.files.BlockBuffer.end(), kUntouched);
+    session.files.BlockFill = 0;
+    ui.calls.clear();
+    LinkCommandScope command(session.link);
+    SetProgressRange(session, session.device.MemorySize);
+    PowerUp(session);
+    StartReading(session);
+    session.files.ChipAddress = 0;
+    RestartAddressing(session);
+    const uint32_t count = ReadChipBlock(session, end);
+    const uint64_t exchanges = box.Exchanges();
+    PowerDown(session);
+    return std::pair{count, exchanges};
+  };
+  // Where the fourth byte's exchanges begin and end, counted on a healthy box.
+  const uint64_t threeBytes = readBlock("", 3).second;
+  const uint64_t fourBytes = readBlock("", 4).second;
+  ASSERT_LT(threeBytes + 1, fourBytes);
+
+  struct Case {
+    const char* name;
+    uint64_t unplugAfter;  // exchanges from the box's start; 0: healthy
+    uint32_t end;
+    uint32_t count;
+    Lines notices;
+  };
+  const Case cases[] = {
+      {"healthy, the whole chip", 0, 8, 8, {}},
+      {"healthy, up to an end", 0, 5, 5, {}},
+      {"the box dies at the address of the fourth byte", threeBytes, 8, 3, {kTimeOutMessage}},
+      {"the box dies at the high nibble of the fourth byte", fourBytes - 1, 8, 3, {kTimeOutMessage}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string fault = c.unplugAfter == 0 ? "" : "unplug-after=" + std::to_string(c.unplugAfter);
+
+    EXPECT_EQ(readBlock(fault, c.end).first, c.count);
+
+    std::vector<uint8_t> expected(cells.size(), kUntouched);
+    std::copy_n(cells.begin(), c.count, expected.begin());
+    EXPECT_EQ(std::vector<uint8_t>(session.files.BlockBuffer.begin(), session.files.BlockBuffer.begin() + 8),
+              expected);
+    EXPECT_EQ(session.files.BlockFill, c.count);
+    EXPECT_EQ(session.files.ChipAddress, c.count);
+    EXPECT_EQ(ui.Notices(), c.notices);
   }
 }
 
