@@ -6,7 +6,7 @@
 
 #include "support/ExchangeRecorder.h"
 #include "support/ExpectedTraces.h"
-#include "support/LinkFixture.h"
+#include "support/LinkFixtureOf.h"
 #include "support/RamChip.h"
 #include "support/PoweredDown.h"
 #include "link/LinkCommandScope.h"
@@ -28,7 +28,7 @@ std::string Difference(const std::string& address, const std::string& value) {
 
 const std::string kHeader64 = Header("TEST64", "64 (0x40)");
 
-class BlankCheckTest : public LinkFixture {
+class BlankCheckTest : public SessionLinkFixture {
  protected:
   BlankCheckTest() {
     DeviceRecord& device = session.device;
@@ -94,7 +94,7 @@ TEST_F(BlankCheckTest, DifferencesAndAnswers) {
     ExpectPoweredDown(box);
     EXPECT_EQ(ui.CallsStartingWith("SetProgressRange"), Lines{"SetProgressRange 50"});
     EXPECT_EQ(ui.CallsStartingWith("SetProgressPosition").back(), "SetProgressPosition 0");
-    EXPECT_EQ(ui.CallsStartingWith("EnableControl"), Lines{"EnableControl 1015 1"});
+    EXPECT_EQ(ui.CallsStartingWith("AllowCancel"), Lines{"AllowCancel 1"});
     EXPECT_EQ(ui.CallsStartingWith("SetStatusText"), Lines{"SetStatusText Leertest"});
   }
 }
@@ -102,7 +102,7 @@ TEST_F(BlankCheckTest, DifferencesAndAnswers) {
 TEST_F(BlankCheckTest, MessageKindsAndOrderOfAClean64ByteRun) {
   PlugErasedChip();
   BlankCheck(session);
-  const Lines head = {"SetProgressRange 50", "MessageBox[OKCancel] " + kHeader64, "EnableControl 1015 1",
+  const Lines head = {"SetProgressRange 50", "MessageBox[OKCancel] " + kHeader64, "AllowCancel 1",
                       "SetStatusText Leertest", "RepaintNow", "PumpMessages", "SetProgressPosition 1"};
   ASSERT_GE(ui.calls.size(), head.size());
   EXPECT_EQ(Lines(ui.calls.begin(), ui.calls.begin() + static_cast<long>(head.size())), head);

@@ -14,7 +14,7 @@
 #include "ops/EraseAndProtection.h"
 #include "session/Progress.h"
 #include "support/ExpectedTraces.h"
-#include "support/LinkFixture.h"
+#include "support/LinkFixtureOf.h"
 #include "support/RefusingChip.h"
 
 namespace zevode {
@@ -55,7 +55,7 @@ Trace CommandAt(uint8_t low, uint8_t high, bool sendHigh, uint8_t byte) {
   return trace + Trace{{10, byte}, {4, 0x80}, {2, static_cast<uint8_t>(high & ~0x40)}, {2, high}, {4, 0xC0}};
 }
 
-class ProgramBlockTest : public LinkFixture {
+class ProgramBlockTest : public SessionLinkFixture {
  protected:
   ProgramBlockTest() : box(PlugBox()) {
     DeviceRecord& device = session.device;

@@ -20,7 +20,7 @@
 #include "sim/ModelChip.h"
 #include "support/ExchangeRecorder.h"
 #include "support/ExpectedTraces.h"
-#include "support/LinkFixture.h"
+#include "support/LinkFixtureOf.h"
 #include "support/PoweredDown.h"
 
 namespace zevode {
@@ -70,7 +70,7 @@ std::string IntelRecord(uint16_t address, const uint8_t* data, size_t count) {
   return line + Formatted("%02X\r\n", (0x100 - (sum & 0xFF)) & 0xFF);
 }
 
-class ProgramFromFileTest : public LinkFixture {
+class ProgramFromFileTest : public SessionLinkFixture {
  protected:
   ProgramFromFileTest() : box(PlugBox()) {
     Settings& settings = session.settings;
@@ -227,7 +227,7 @@ TEST_F(ProgramFromFileTest, TheCallsOfARunInOrder) {
   EXPECT_EQ(Run(), kOk);
   const Lines expected = {"MessageBox[OKCancel] " + Header("CHIP", "(BIN)", "64 (0x40)", "63 (0x3F)"),
                           "RepaintNow",
-                          "EnableControl 1015 1",
+                          "AllowCancel 1",
                           "SetStatusText Programmierung läuft",
                           "RepaintNow",
                           "SetProgressRange 50",
@@ -576,7 +576,7 @@ TEST_F(ProgramFromFileTest, CancelInTheHeaderLeavesTheChipUntouchedAndStillDelet
 
     EXPECT_EQ(ui.Notices(), Lines{Header("CHIP32K", "(Intel 8 Hex)", "2 (0x2)", "257 (0x101)")});
     EXPECT_FALSE(suppliedAtHeader);
-    EXPECT_TRUE(ui.CallsStartingWith("EnableControl").empty());
+    EXPECT_TRUE(ui.CallsStartingWith("AllowCancel").empty());
     EXPECT_TRUE(chip.Contents() == Bytes(32768, kTelltale));
     EXPECT_EQ(dir.Exists(kChipBufferName), c.chipBufferLeft);
     ExpectCleanEnd(chip);
@@ -680,7 +680,7 @@ TEST_F(ProgramFromFileTest, EraseBeforeProgramming) {
     // Header box, erase, "Abbrechen" enabled, programming: in this order.
     Lines order = {"MessageBox[OKCancel] " + Header("CHIP", "(BIN)", "64 (0x40)", "63 (0x3F)")};
     if (c.statuses.size() == 2) order.push_back(c.statuses.front());
-    order.push_back("EnableControl 1015 1");
+    order.push_back("AllowCancel 1");
     order.push_back("SetStatusText Programmierung läuft");
     Lines seen;
     for (const std::string& call : ui.calls) {

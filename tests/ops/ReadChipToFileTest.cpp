@@ -25,7 +25,7 @@
 #include "sim/ModelChip.h"
 #include "support/ExchangeRecorder.h"
 #include "support/ExpectedTraces.h"
-#include "support/LinkFixture.h"
+#include "support/LinkFixtureOf.h"
 #include "support/RamChip.h"
 #include "support/PoweredDown.h"
 
@@ -119,7 +119,7 @@ std::string IntelRecords(const std::string& image, uint32_t from, uint32_t count
 const std::string kIntelEnd = ":00000001FF\r\n";
 const std::string kMotorolaHeader = "S00E000051554153544F5220372E310C\r\n";
 
-class ReadChipToFileTest : public LinkFixture {
+class ReadChipToFileTest : public SessionLinkFixture {
  protected:
   ReadChipToFileTest() {
     session.settings.FFSave = 0;
@@ -248,7 +248,7 @@ TEST_F(ReadChipToFileTest, ExchangesAndWindowCallsOfASmallBinarySave) {
   // The search runs the bar backwards from full, the save forwards.
   EXPECT_EQ(ui.calls, (Lines{"SetProgressRange 4",
                              "MessageBox[OKCancel] " + header,
-                             "EnableControl 1015 1",
+                             "AllowCancel 1",
                              "RepaintNow",
                              "SetProgressRange 4",
                              "SetStatusText Suche Ende des Datenbereiches",

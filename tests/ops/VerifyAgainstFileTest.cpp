@@ -14,7 +14,7 @@
 #include "sim/ModelChip.h"
 #include "support/ExchangeRecorder.h"
 #include "support/ExpectedTraces.h"
-#include "support/LinkFixture.h"
+#include "support/LinkFixtureOf.h"
 #include "support/PoweredDown.h"
 
 namespace zevode {
@@ -72,7 +72,7 @@ std::multiset<uint8_t> LowAddressesRead(const ProgrammerBox& box) {
   return read;
 }
 
-class VerifyAgainstFileTest : public LinkFixture {
+class VerifyAgainstFileTest : public SessionLinkFixture {
  protected:
   VerifyAgainstFileTest() {
     DeviceRecord& device = session.device;
@@ -169,7 +169,7 @@ TEST_F(VerifyAgainstFileTest, BinaryFileDifferencesAndAnswers) {
     EXPECT_EQ(ui.Notices(), expected);
     EXPECT_EQ(pumps, c.pumps);
     EXPECT_EQ(ui.CallsStartingWith("MessageBox[RetryCancel]").size(), c.notices.size() - (c.result == kOk ? 1 : 0));
-    EXPECT_EQ(ui.CallsStartingWith("EnableControl"), Lines{"EnableControl 1015 1"});
+    EXPECT_EQ(ui.CallsStartingWith("AllowCancel"), Lines{"AllowCancel 1"});
     EXPECT_EQ(ui.CallsStartingWith("SetStatusText"), Lines{"SetStatusText Prüfe Bausteininhalt"});
     EXPECT_EQ(ui.CallsStartingWith("SetProgressPosition").back(), "SetProgressPosition 0");
     EXPECT_EQ(session.settings.DataFormat, 1);
@@ -299,7 +299,7 @@ TEST_F(VerifyAgainstFileTest, AfterProgrammingThereIsNoHeaderBoxAndDifferencesSh
     EXPECT_EQ(ui.Notices(), c.notices);
     EXPECT_TRUE(ui.CallsStartingWith("MessageBox[OKCancel]").empty());
     EXPECT_EQ(ui.CallsStartingWith("MessageBox[RetryCancel]").size(), c.result == kOk ? 0u : 1u);
-    EXPECT_EQ(ui.CallsStartingWith("EnableControl"), Lines{"EnableControl 1015 1"});
+    EXPECT_EQ(ui.CallsStartingWith("AllowCancel"), Lines{"AllowCancel 1"});
     ExpectPoweredDown(Box());
   }
 }
