@@ -92,11 +92,10 @@ ExitStatus RunChipCommand(CliRun& run, const std::string& chip, const std::strin
   if (check) {
     if (const ExitStatus checked = check(session); checked != ExitStatus::kSuccess) return checked;
   }
-  // One program at a time on the port: a busy window refuses the command,
-  // and the window refuses its own while this one holds the marker.
+  // One program at a time on a box: a window or another run driving it
+  // refuses the command, and they refuse theirs while this one holds it.
   WindowMarker busy;
-  const std::string& markers = session.environment.MarkerDirectory;
-  if (WindowMarker::Exists(markers, kBusyTitle) || !busy.Hold(markers, kBusyTitle)) {
+  if (!busy.HoldBox(BoxMarkerKey(session))) {
     MessageBoxBeep(session, kProgrammerBusy);
     return ExitStatus::kNoProgrammer;
   }

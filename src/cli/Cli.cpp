@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 #include "base/PathParts.h"
 #include "cli/CancelSignal.h"
@@ -15,6 +16,7 @@
 #include "cli/ExitStatus.h"
 #include "files/FileErrors.h"
 #include "platform/ProcessEnvironment.h"
+#include "platform/StartOptions.h"
 #include "platform/VersionText.h"
 #include "session/Session.h"
 
@@ -91,7 +93,11 @@ constexpr const char* kHelpRest =
     "\n"
     "Optionen:\n"
     "  --dir VERZEICHNIS   Arbeitsverzeichnis mit KORVEX.INI und EEP_LIST.CSV\n"
-    "                      (sonst das aktuelle Verzeichnis)\n"
+    "                      (sonst das aktuelle Verzeichnis; liegt dort keine der\n"
+    "                      beiden Dateien, das eigene Verzeichnis des Benutzers)\n"
+    "  --user-dir          das eigene Verzeichnis des Benutzers, $XDG_DATA_HOME/zevode\n"
+    "                      (sonst ~/.local/share/zevode), beim ersten Mal angelegt,\n"
+    "                      mit einer Kopie der mitgelieferten Bausteinliste\n"
     "  --port ADRESSE      Portadresse, hexadezimal (378), statt PortAdress\n"
     "  --sim               der simulierte Brenner, gleich was KORVEX.INI sagt\n"
     "  -y, --yes           beantwortet die Frage vor der Operation mit OK\n"
@@ -161,25 +167,47 @@ std::string Misfit(const CommandSpec& command, const CommandLine& line) {
 // A signal that arrived while a run succeeded all the same makes it a
 // cancelled one, as Ctrl-C always is.
 int Finished(ExitStatus status, std::FILE* out, std::FILE* err) {
+  // A text longer than the stream's buffer met its error while it was
+  // written; errno still tells which.
+  const int earlier = std::ferror(out) != 0 ? errno : 0;
   errno = 0;
   const bool flushed = std::fflush(out) == 0;
   if (!flushed || std::ferror(out) != 0) {
-    Write(err, std::string("zevode-cli: Ausgabe nicht geschrieben: ") + FileErrorText(errno) + "\n");
+    const int error = errno != 0 ? errno : earlier;
+    Write(err, std::string("zevode-cli: Ausgabe nicht geschrieben: ") + FileErrorText(error) + "\n");
     if (status == ExitStatus::kSuccess) status = ExitStatus::kFileError;
   }
   if (status == ExitStatus::kSuccess && CancelSignalled()) status = ExitStatus::kCancelled;
   return ToInt(status);
 }
 
-// The working directory: --dir made absolute, or where the process started.
-bool ChooseDirectory(const CommandLine& line, Environment& environment) {
-  if (line.Directory.empty()) return true;
+// --dir made absolute; false when it names no directory.
+bool ResolveDirectory(const std::string& directory, std::string& resolvedDirectory) {
   struct stat status {};
-  if (::stat(line.Directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+  if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
   char resolved[PATH_MAX];
-  if (::realpath(line.Directory.c_str(), resolved) == nullptr) return false;
-  environment.StartDirectory = WithSlash(resolved);
+  if (::realpath(directory.c_str(), resolved) == nullptr) return false;
+  resolvedDirectory = WithSlash(resolved);
   return true;
+}
+
+// The working directory: --dir, the per-user directory, or where the process
+// started (unless nothing of ZEVode is there); the exit status when there is
+// none to work in, after its notice.
+std::optional<ExitStatus> ChooseDirectory(const CommandLine& line, Environment& environment, std::FILE* err) {
+  if (!line.Directory.empty()) {
+    if (!ResolveDirectory(line.Directory, environment.StartDirectory)) {
+      return static_cast<ExitStatus>(UsageError(err, "kein Verzeichnis: '" + line.Directory + "'"));
+    }
+    return std::nullopt;
+  }
+  StartOptions options;
+  options.UserDirectory = line.UserDirectory;
+  const WorkDirectoryResult work = FindWorkDirectory(options, environment.StartDirectory);
+  if (!work.Notice.empty()) Write(err, "zevode-cli: " + work.Notice + "\n");
+  if (!work.Entered) return ExitStatus::kFileError;
+  if (!work.Directory.empty()) environment.StartDirectory = WithSlash(work.Directory);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -218,7 +246,7 @@ int RunCli(const std::vector<std::string>& arguments, Terminal terminal, std::FI
   if (const std::string misfit = Misfit(*command, line); !misfit.empty()) return UsageError(err, misfit);
 
   Environment environment = EnvironmentOfThisProcess();
-  if (!ChooseDirectory(line, environment)) return UsageError(err, "kein Verzeichnis: '" + line.Directory + "'");
+  if (const std::optional<ExitStatus> refused = ChooseDirectory(line, environment, err)) return ToInt(*refused);
   environment.SimulatorForced = line.Simulator;
 
   ConsoleFeedback console({terminal, line.Yes, line.Quiet}, err, in);
