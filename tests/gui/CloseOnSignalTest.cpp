@@ -10,6 +10,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 #include "app/MainDialog.h"
 #include "app/WindowSession.h"
@@ -23,6 +26,21 @@
 namespace zevode {
 
 namespace {
+
+// True once signal is no longer pending for process: it was read. A signal
+// sent while the same one is pending would merge with it.
+bool SignalTaken(qint64 process, int signal) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  const unsigned long long bit = 1ull << (signal - 1);
+  for (std::string line; std::getline(status, line);) {
+    for (const char* field : {"SigPnd:", "ShdPnd:"}) {
+      if (line.rfind(field, 0) == 0 && (std::stoull(line.substr(std::strlen(field)), nullptr, 16) & bit) != 0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 // The real program started in dir, its markers in dir/markers.
 class CloseOnSignalTest : public ::testing::Test {
@@ -84,7 +102,10 @@ TEST_F(CloseOnSignalTest, SignalUnderAStartUpBoxEndsTheWindowAsAtAnyOtherTime) {
     dir.Write("KORVEX.INI", "[Simulator]\nEnabled=1\nFault=unplugged\n");
     Start();
     program.terminate();
-    if (twice) program.terminate();
+    if (twice) {
+      for (int i = 0; i < 200 && !SignalTaken(program.processId(), SIGTERM); ++i) QThread::msleep(10);
+      program.terminate();
+    }
     ASSERT_TRUE(program.waitForFinished(10000)) << program.readAll().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
@@ -118,19 +139,36 @@ TEST_F(CloseOnSignalInProcessTest, TwoSignalsDuringAnOperationPowerDownAndClose)
   std::vector<std::string> boxes;
   bool signalled = false;
   // The question before the blank check is answered OK; the first progress
-  // step comes once the chip is powered.
+  // step comes once the chip is powered. The second signal goes once the
+  // first was read: while one is pending, another merges with it.
   AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) { boxes.push_back(text); });
+  QTimer second;
+  QObject::connect(&second, &QTimer::timeout, [&] {
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGTERM) == 1) return;
+    second.stop();
+    ::raise(SIGTERM);
+  });
   QObject::connect(ui.Window().Progress(), &QProgressBar::valueChanged, [&](int value) {
     if (signalled || value == 0) return;
     signalled = true;
     std::remove(dir.File("sim-chip.bin").c_str());
     ::raise(SIGTERM);
-    ::raise(SIGTERM);
+    second.start(0);
   });
   QTimer::singleShot(0, [&] {
     ui.Window().findChild<QPushButton*>(QStringLiteral("control1000"))->click();
   });
   ui.Window().exec();
+  // The window may close before the second signal is read: it is taken here.
+  for (int i = 0; i < 100 && second.isActive(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  sigset_t term;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  const timespec now{0, 0};
+  (void)sigtimedwait(&term, nullptr, &now);
+  EXPECT_FALSE(second.isActive());
   EXPECT_TRUE(signalled);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_FALSE(ui.Window().isVisible());

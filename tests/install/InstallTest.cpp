@@ -319,7 +319,9 @@ TEST(InstallTest, UnknownOptionsAreRefusedWithTheUsage) {
   for (const char* option : {"--bogus", "--simualtor"}) {
     SCOPED_TRACE(option);
     std::string errors;
-    const Ran ran = RunCommand("QT_QPA_PLATFORM=offscreen '" + prefix.File("bin/zevode") + "' " + option, &errors);
+    // A window that starts after all ends after a while, not with the test.
+    const Ran ran =
+        RunCommand("QT_QPA_PLATFORM=offscreen timeout 20 '" + prefix.File("bin/zevode") + "' " + option, &errors);
     EXPECT_EQ(ran.status, 2);
     EXPECT_EQ(errors, std::string("zevode: Unbekannte Option '") + option + "'.\n\n" + kUsageText);
   }
