@@ -59,8 +59,9 @@ void CloseOnSignal::OnSignal() {
 }
 
 void CloseOnSignal::TryClose() {
-  // Only from the main window's own loop: not during start-up and not under
-  // a dialog, whose caller still expects the window to be there.
+  // The close itself only from the main window's own loop: not during
+  // start-up and not under a dialog, whose caller still expects the window
+  // to be there. Until then the retry ends whatever holds the loop up.
   if (!pending_) return;
   if (QApplication::activeModalWidget() == &window_ && window_.CloseWithoutReminder()) {
     retry_.stop();
