@@ -9,7 +9,7 @@ struct WindowSession;
 // companion window. Its presence is the system's busy marker, seen by this
 // process and by any second start of the program.
 
-bool IsBusy(Session& session);
+bool IsBusy(WindowSession& session);
 // Placed at (XKoord + 313, YKoord + 103) and never moved afterwards.
 void CreateCompanionWindow(WindowSession& session);
 void DestroyCompanionWindow(WindowSession& session);

@@ -44,19 +44,21 @@ void UseSimulatedBox(Session& session, PortBackend& backend, BoxConfig config) {
 }
 
 // ppdev first, since it needs no privilege and shares the port politely;
-// direct I/O for a root process on a port that ppdev does not serve.
-void UseRealPort(Session& session) {
+// direct I/O for a root process on a port that ppdev does not serve. A busy
+// port belongs to someone else: raw I/O would bypass the kernel's
+// arbitration exactly then.
+void UseRealPort(Session& session, const PortOpeners& openers) {
   const Environment& environment = session.environment;
   const auto base = static_cast<uint16_t>(session.settings.PortAdress);
   const PpdevPort::Where where{environment.DevDirectory, environment.ProcDirectory, kClaimDeadline};
-  std::unique_ptr<PpdevPort> ppdev;
-  const PpdevResult result = PpdevPort::Open(where, base, ppdev);
+  std::unique_ptr<PortIo> ppdev;
+  const PpdevResult result = openers.Ppdev(where, base, ppdev);
   if (result == PpdevResult::kOpened) {
     session.link.Port = std::make_unique<GuardedPort>(session, std::move(ppdev));
     return;
   }
-  if (environment.RawPortsAllowed) {
-    if (std::unique_ptr<RawPort> raw = RawPort::Open(base)) {
+  if (environment.RawPortsAllowed && openers.Raw != nullptr && result != PpdevResult::kBusy) {
+    if (std::unique_ptr<RawPort> raw = RawPort::Open(*openers.Raw, environment.ProcDirectory, base)) {
       session.link.Port = std::make_unique<GuardedPort>(session, std::move(raw));
       return;
     }
@@ -68,7 +70,32 @@ void UseRealPort(Session& session) {
 
 }  // namespace
 
+PortOpeners SystemPortOpeners() {
+  PortOpeners openers;
+  openers.Ppdev = [](const PpdevPort::Where& where, uint16_t base, std::unique_ptr<PortIo>& port) {
+    std::unique_ptr<PpdevPort> opened;
+    const PpdevResult result = PpdevPort::Open(where, base, opened);
+    port = std::move(opened);
+    return result;
+  };
+  openers.Raw = &MachineRawIo();
+  return openers;
+}
+
 void ObtainPortAccess(Session& session, PortBackend& backend) {
+  ObtainPortAccess(session, backend, SystemPortOpeners());
+}
+
+std::string BoxMarkerKey(Session& session, const PortBackend& backend) {
+  if (backend.SimulatedBox != nullptr) return "sim:" + backend.SimulatedBox->Config().Image;
+  if (session.link.Port == nullptr) {
+    const SimulatorSettings simulator = LoadSimulatorSettings(session, true);
+    if (simulator.Enabled) return "sim:" + simulator.Box.Image;
+  }
+  return Formatted("port:0x%X", session.settings.PortAdress);
+}
+
+void ObtainPortAccess(Session& session, PortBackend& backend, const PortOpeners& openers) {
   NoteNormalPriority(session.priority);
   const std::string systemName = DetectOperatingSystem(session.OsKind);
   session.link.Port.reset();
@@ -78,7 +105,7 @@ void ObtainPortAccess(Session& session, PortBackend& backend) {
   if (simulator.Enabled) {
     UseSimulatedBox(session, backend, simulator.Box);
   } else {
-    UseRealPort(session);
+    UseRealPort(session, openers);
   }
   if (session.settings.DebugNT == 1) PlainNotice(session, systemName);
 }

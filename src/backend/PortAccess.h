@@ -1,9 +1,28 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/PortIo.h"
+#include "platform/PpdevPort.h"
+
 namespace zevode {
 
 class ProgrammerBox;
 struct Session;
+class RawIo;
+
+// How the real port is reached: the kernel's ppdev, and the processor's own
+// port instructions for raw I/O. Tests put models in their place.
+struct PortOpeners {
+  std::function<PpdevResult(const PpdevPort::Where& where, uint16_t base, std::unique_ptr<PortIo>& port)> Ppdev;
+  RawIo* Raw = nullptr;
+};
+
+// ppdev and the processor's port instructions.
+PortOpeners SystemPortOpeners();
 
 // What stands behind the port, as far as the chip commands need to know:
 // the simulated box when it is there (owned by the session's port), else none.
@@ -13,12 +32,23 @@ struct PortBackend {
 
 // Obtains access to the parallel port at PortAdress and stores it in
 // session.link.Port: the simulated box when [Simulator] Enabled=1, else the
-// kernel's ppdev interface, else direct port I/O; otherwise a notice that
-// says what to do, and Demo mode. Whichever it is, it is reached only
+// kernel's ppdev interface, else direct port I/O where ppdev cannot serve
+// the port at all (never when it is busy: then another driver or program
+// owns it) and the port is a parallel port; otherwise a notice that says
+// what to do, and Demo mode. Whichever it is, it is reached only
 // through a GuardedPort: no address outside the PortAdress rule is touched.
 // Also sets OsKind (0 on Linux) and, when DebugNT is 1, shows the kernel's
 // name and release. backend learns whether the simulated box is behind it.
 void ObtainPortAccess(Session& session, PortBackend& backend);
+void ObtainPortAccess(Session& session, PortBackend& backend, const PortOpeners& openers);
+
+// The key of the marker that stands for "a command drives this box" (see
+// WindowMarker::HoldBox): a simulated box by its chip image, which lives in
+// its working directory, so that boxes of two directories never block each
+// other; a real port by its address alone, so that every session of the
+// user sees it. Reads the settings silently when port access was not yet
+// obtained.
+std::string BoxMarkerKey(Session& session, const PortBackend& backend);
 
 inline constexpr const char* kNoPortAccessNotice =
     "Kein Zugriff auf die parallele Schnittstelle 0x%X !\n%s\n\n"

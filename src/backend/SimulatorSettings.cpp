@@ -26,33 +26,34 @@ std::string SpeedText(BoxSpeed speed) { return speed == BoxSpeed::kReal ? "real"
 // Reads one key: parse turns the text into the value, shown turns a value
 // back into text for the notice.
 template <typename Value, typename Parse, typename Show>
-void ReadKey(Session& session, const IniFile& ini, const char* key, Value& field, Parse parse, Show shown) {
+void ReadKey(Session& session, bool silently, const IniFile& ini, const char* key, Value& field, Parse parse,
+             Show shown) {
   const std::optional<std::string> text = ini.Get(kSimulatorSection, key);
   if (!text || text->empty()) return;
   if (const auto value = parse(*text)) {
     field = *value;
     return;
   }
-  MessageBoxBeep(session, Formatted(kSimulatorValueNotice, key, text->c_str(), key, shown(field).c_str()));
+  if (!silently) MessageBoxBeep(session, Formatted(kSimulatorValueNotice, key, text->c_str(), key, shown(field).c_str()));
 }
 
 }  // namespace
 
-SimulatorSettings LoadSimulatorSettings(Session& session) {
+SimulatorSettings LoadSimulatorSettings(Session& session, bool silently) {
   SimulatorSettings simulator;
   BoxConfig& box = simulator.Box;
   IniFile ini;
   ini.Load(session.settings.IniPath);
 
-  ReadKey(session, ini, "Enabled", simulator.Enabled, ParseEnabled,
+  ReadKey(session, silently, ini, "Enabled", simulator.Enabled, ParseEnabled,
           [](bool enabled) { return std::string(enabled ? "1" : "0"); });
   if (session.environment.SimulatorForced) simulator.Enabled = true;
-  ReadKey(session, ini, "Port", box.Base, ParseBoxPort, PortText);
-  ReadKey(session, ini, "Chip", box.Chip, ParseBoxChip, [](const std::string& chip) { return chip; });
-  ReadKey(session, ini, "Image", box.Image, [](const std::string& image) { return std::optional(image); },
+  ReadKey(session, silently, ini, "Port", box.Base, ParseBoxPort, PortText);
+  ReadKey(session, silently, ini, "Chip", box.Chip, ParseBoxChip, [](const std::string& chip) { return chip; });
+  ReadKey(session, silently, ini, "Image", box.Image, [](const std::string& image) { return std::optional(image); },
           [](const std::string& image) { return image; });
-  ReadKey(session, ini, "Fault", box.Fault, ParseBoxFault, FaultText);
-  ReadKey(session, ini, "Speed", box.Speed, ParseBoxSpeed, SpeedText);
+  ReadKey(session, silently, ini, "Fault", box.Fault, ParseBoxFault, FaultText);
+  ReadKey(session, silently, ini, "Speed", box.Speed, ParseBoxSpeed, SpeedText);
 
   if (box.Image.front() != '/') box.Image = SplitPath(session.settings.IniPath).DriveAndDirectory() + box.Image;
   return simulator;

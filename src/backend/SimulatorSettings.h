@@ -20,7 +20,7 @@ struct SimulatorSettings {
 // a value that cannot be understood takes it after a notice. A relative
 // Image path is taken from the settings file's directory. Enabled holds
 // whenever the environment forces the simulator (--simulator of the window,
-// --sim of zevode-cli).
-SimulatorSettings LoadSimulatorSettings(Session& session);
+// --sim of zevode-cli). Silently: no notices, every such value its default.
+SimulatorSettings LoadSimulatorSettings(Session& session, bool silently = false);
 
 }  // namespace zevode

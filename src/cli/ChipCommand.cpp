@@ -24,9 +24,9 @@ constexpr const char* kPortRefused = "Portadresse 0x%X kann nicht stimmen !";
 constexpr const char* kHardwareNotFound = "Kann Hardware nicht finden !";
 constexpr const char* kProgrammerBusy = "Der Brenner ist belegt: ein anderes ZEVode arbeitet gerade mit ihm !";
 
-// The console's part of the frame: the command's own check, then the busy
-// marker (one program at a time on the port: a busy window refuses the
-// command, and the window refuses its own while this one holds the marker),
+// The console's part of the frame: the command's own check, then the box's
+// marker (one program at a time on a box: a window or another run driving
+// it refuses the command, and they refuse theirs while this one holds it),
 // then the programmer.
 class ConsoleFrontEnd : public FrameFrontEnd {
  public:
@@ -37,8 +37,7 @@ class ConsoleFrontEnd : public FrameFrontEnd {
       refusal_ = check_(session);
       if (refusal_ != ExitStatus::kSuccess) return false;
     }
-    const std::string& markers = session.environment.MarkerDirectory;
-    if (WindowMarker::Exists(markers, kBusyTitle) || !busy_.Hold(markers, kBusyTitle)) {
+    if (!busy_.HoldBox(BoxMarkerKey(session, run_.Backend))) {
       MessageBoxBeep(session, kProgrammerBusy);
       refusal_ = ExitStatus::kNoProgrammer;
       return false;

@@ -13,6 +13,7 @@
 #include "cli/ExitStatus.h"
 #include "files/FileErrors.h"
 #include "platform/ProcessEnvironment.h"
+#include "platform/StartOptions.h"
 #include "platform/VersionText.h"
 #include "session/Session.h"
 
@@ -89,7 +90,12 @@ constexpr const char* kHelpRest =
     "\n"
     "Optionen:\n"
     "  --dir VERZEICHNIS   Arbeitsverzeichnis mit KORVEX.INI und EEP_LIST.CSV\n"
-    "                      (sonst das aktuelle Verzeichnis)\n"
+    "                      (sonst das aktuelle Verzeichnis; liegt dort keine der\n"
+    "                      beiden Dateien, das eigene Verzeichnis des Benutzers)\n"
+    "  --user-dir          das eigene Verzeichnis des Benutzers,\n"
+    "                      $XDG_DATA_HOME/zevode (sonst ~/.local/share/zevode),\n"
+    "                      beim ersten Mal angelegt, mit einer Kopie der\n"
+    "                      mitgelieferten Bausteinliste\n"
     "  --port ADRESSE      Portadresse, hexadezimal (378), statt PortAdress\n"
     "  --sim               der simulierte Brenner, gleich was KORVEX.INI sagt\n"
     "  -y, --yes           beantwortet die Frage vor der Operation mit OK\n"
@@ -162,9 +168,9 @@ std::string Misfit(const CommandSpec& command, const CommandLine& line) {
 // A signal that arrived while a run succeeded all the same makes it a
 // cancelled one, as Ctrl-C always is.
 int Finished(ExitStatus status, std::FILE* out, std::FILE* err) {
-  // A write that failed before (the buffer filled on the way) left its
-  // reason in errno; the flush gives its own when it is the one that fails.
-  const int earlier = errno;
+  // A text longer than the stream's buffer met its error while it was
+  // written; errno still tells which.
+  const int earlier = std::ferror(out) != 0 ? errno : 0;
   errno = 0;
   const bool flushed = std::fflush(out) == 0;
   const int error = errno != 0 ? errno : earlier;
@@ -176,14 +182,32 @@ int Finished(ExitStatus status, std::FILE* out, std::FILE* err) {
   return ToInt(status);
 }
 
-// The working directory: --dir made absolute, or where the process started.
-bool ChooseDirectory(const CommandLine& line, Environment& environment) {
-  if (line.Directory.empty()) return true;
-  if (!IsDirectory(line.Directory)) return false;
-  const std::optional<std::string> resolved = ResolvedPath(line.Directory);
+// --dir made absolute; false when it names no directory.
+bool ResolveDirectory(const std::string& directory, std::string& resolvedDirectory) {
+  if (!IsDirectory(directory)) return false;
+  const std::optional<std::string> resolved = ResolvedPath(directory);
   if (!resolved) return false;
-  environment.StartDirectory = WithSlash(*resolved);
+  resolvedDirectory = WithSlash(*resolved);
   return true;
+}
+
+// The working directory: --dir, the per-user directory, or where the process
+// started (unless nothing of ZEVode is there); the exit status when there is
+// none to work in, after its notice.
+std::optional<ExitStatus> ChooseDirectory(const CommandLine& line, Environment& environment, std::FILE* err) {
+  if (!line.Directory.empty()) {
+    if (!ResolveDirectory(line.Directory, environment.StartDirectory)) {
+      return static_cast<ExitStatus>(UsageError(err, "kein Verzeichnis: '" + line.Directory + "'"));
+    }
+    return std::nullopt;
+  }
+  StartOptions options;
+  options.UserDirectory = line.UserDirectory;
+  const WorkDirectoryResult work = FindWorkDirectory(options, environment.StartDirectory);
+  if (!work.Notice.empty()) Write(err, "zevode-cli: " + work.Notice + "\n");
+  if (!work.Entered) return ExitStatus::kFileError;
+  if (!work.Directory.empty()) environment.StartDirectory = WithSlash(work.Directory);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -222,7 +246,7 @@ int RunCli(const std::vector<std::string>& arguments, Terminal terminal, std::FI
   if (const std::string misfit = Misfit(*command, line); !misfit.empty()) return UsageError(err, misfit);
 
   Environment environment = EnvironmentOfThisProcess();
-  if (!ChooseDirectory(line, environment)) return UsageError(err, "kein Verzeichnis: '" + line.Directory + "'");
+  if (const std::optional<ExitStatus> refused = ChooseDirectory(line, environment, err)) return ToInt(*refused);
   environment.SimulatorForced = line.Simulator;
 
   ConsoleFeedback console({terminal, line.Yes, line.Quiet}, err, in);

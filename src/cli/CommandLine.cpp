@@ -80,6 +80,11 @@ const std::array kOptions = {
                  line.Directory = value;
                  return std::string(value.empty() ? "--dir braucht ein Verzeichnis" : "");
                }},
+    OptionSpec{"--user-dir", nullptr, false, kCommonOptions,
+               [](CommandLine& line, const std::string&) {
+                 line.UserDirectory = true;
+                 return std::string();
+               }},
     OptionSpec{"--quiet", "-q", false, kCommonOptions,
                [](CommandLine& line, const std::string&) {
                  line.Quiet = true;
@@ -215,6 +220,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else {
       line.Arguments.push_back(argument);
     }
+  }
+  if (line.Error.empty() && !line.Directory.empty() && line.UserDirectory) {
+    line.Error = "--dir und --user-dir schließen einander aus";
   }
   return line;
 }

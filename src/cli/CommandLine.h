@@ -12,7 +12,7 @@ namespace zevode {
 
 // The groups of options; each command accepts some of them.
 enum OptionGroup : unsigned {
-  kCommonOptions = 1u << 0,     // --dir, --quiet
+  kCommonOptions = 1u << 0,     // --dir, --user-dir, --quiet
   kHardwareOptions = 1u << 1,   // --port, --sim, --yes
   kFormatOption = 1u << 2,      // --format
   kSizeOption = 1u << 3,        // --size
@@ -33,6 +33,7 @@ struct CommandLine {
   std::string Command;
   std::vector<std::string> Arguments;  // after the command, in order
   std::string Directory;               // --dir; empty: the current directory
+  bool UserDirectory = false;          // --user-dir
   std::optional<uint32_t> Port;        // --port, hexadecimal
   bool Simulator = false;              // --sim
   bool Yes = false;                    // --yes

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <cstdlib>
+#include <QDialog>
 
 #include "gui/MainWindow.h"
 
@@ -22,6 +22,7 @@ sigset_t EndSignals() {
   sigaddset(&held, SIGTERM);
   sigaddset(&held, SIGINT);
   sigaddset(&held, SIGHUP);
+  sigaddset(&held, SIGQUIT);
   return held;
 }
 
@@ -50,24 +51,33 @@ CloseOnSignal::~CloseOnSignal() {
 
 void CloseOnSignal::OnSignal() {
   signalfd_siginfo info{};
-  while (::read(descriptor_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-    // Asked twice: the user wants the program gone now. The window markers
-    // are released by the kernel, so nothing blocks the next start.
-    if (pending_) std::_Exit(128 + static_cast<int>(info.ssi_signo));
-    pending_ = true;
-  }
+  bool signalled = false;
+  while (::read(descriptor_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) signalled = true;
+  if (!signalled) return;
+  pending_ = true;
   TryClose();
 }
 
 void CloseOnSignal::TryClose() {
-  // Only from the main window's own loop: not during start-up and not under
-  // a dialog, whose caller still expects the window to be there.
+  // The close itself only from the main window's own loop: not during
+  // start-up and not under a dialog, whose caller still expects the window
+  // to be there. Until then the retry ends whatever holds the loop up.
+  if (!pending_) return;
   if (QApplication::activeModalWidget() == &window_ && window_.CloseWithoutReminder()) {
     retry_.stop();
     pending_ = false;
     return;
   }
+  EndWhatHoldsTheWindow();
   if (!retry_.isActive()) retry_.start();
+}
+
+void CloseOnSignal::EndWhatHoldsTheWindow() {
+  window_.CancelOperation();
+  // A box answers with its escape button (Cancel, or OK where it has only
+  // that), a dialog as its "Abbrechen" does. Its caller goes on from there.
+  auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  if (dialog != nullptr && dialog != &window_) dialog->reject();
 }
 
 }  // namespace zevode

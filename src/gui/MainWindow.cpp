@@ -192,6 +192,10 @@ bool MainWindow::CloseWithoutReminder() {
   return closed;
 }
 
+void MainWindow::CancelOperation() {
+  if (controller_ != nullptr) controller_->OnButton(ControlId::kCancelButton);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (controller_ != nullptr && !controller_->OnClose(remindOfSocket_)) {
     event->ignore();

@@ -32,6 +32,9 @@ class MainWindow : public QDialog {
   // The close sequence without the socket reminder, for a close that no one
   // watches; false when the controller refuses it (an operation runs).
   bool CloseWithoutReminder();
+  // "Abbrechen" for the running operation, as its button does: the operation
+  // ends at its next unit and powers the socket down.
+  void CancelOperation();
 
  public slots:
   void reject() override;

@@ -52,20 +52,32 @@ Environment EnvironmentOfThisProcess() {
   return environment;
 }
 
-WorkDirectoryResult EnterWorkDirectory(const StartOptions& options) {
+WorkDirectoryResult FindWorkDirectory(const StartOptions& options, const std::string& startDirectory) {
   WorkDirectoryResult result;
-  std::string directory = options.Directory;
-  if (options.UserDirectory) {
-    directory = UserDirectoryPath(std::getenv("XDG_DATA_HOME"), HomeDirectory());
-    const PreparedDirectory prepared = PrepareUserDirectory(directory, ShippedLibraryPath(ExecutablePath()));
+  result.Directory = options.Directory;
+  const bool instead = options.Directory.empty() && !options.UserDirectory && !HoldsWorkFiles(startDirectory);
+  if (options.UserDirectory || instead) {
+    result.Directory = UserDirectoryPath(std::getenv("XDG_DATA_HOME"), HomeDirectory());
+    const PreparedDirectory prepared = PrepareUserDirectory(result.Directory, ShippedLibraryPath(ExecutablePath()));
     result.Notice = prepared.Notice;
+    if (instead && !result.Notice.empty()) {
+      result.Notice = Formatted("Im Startverzeichnis '%s' liegen weder KORVEX.INI noch EEP_LIST.CSV.\n",
+                                WithSlash(startDirectory).c_str()) +
+                      result.Notice;
+    }
     if (!prepared.Usable) return result;
   }
-  if (!directory.empty() && ::chdir(directory.c_str()) != 0) {
-    result.Notice = Formatted("In das Verzeichnis '%s' kann nicht gewechselt werden.", directory.c_str());
-    return result;
-  }
   result.Entered = true;
+  return result;
+}
+
+WorkDirectoryResult EnterWorkDirectory(const StartOptions& options) {
+  WorkDirectoryResult result = FindWorkDirectory(options, WorkingDirectory());
+  if (!result.Entered || result.Directory.empty()) return result;
+  if (::chdir(result.Directory.c_str()) != 0) {
+    result.Entered = false;
+    result.Notice = Formatted("In das Verzeichnis '%s' kann nicht gewechselt werden.", result.Directory.c_str());
+  }
   return result;
 }
 

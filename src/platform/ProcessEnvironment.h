@@ -24,11 +24,17 @@ Environment EnvironmentOfThisProcess();
 struct WorkDirectoryResult {
   bool Entered = false;  // false: the program cannot work as asked and ends
   std::string Notice;    // for the terminal; empty when there is nothing to say
+  std::string Directory; // where to work; empty: where the process started
 };
 
-// Makes the directory that the options name the working directory: --dir
-// DIR, or the per-user directory, created and seeded with the shipped device
-// library on the way. Without either option nothing changes.
+// The directory that the options name: --dir DIR, or the per-user directory
+// (created and seeded with the shipped device library on the way). Without
+// either option the start directory, unless it holds neither KORVEX.INI nor
+// EEP_LIST.CSV: a program started from a shell in some directory then works
+// in the per-user directory, as the desktop entry does. Nothing is entered.
+WorkDirectoryResult FindWorkDirectory(const StartOptions& options, const std::string& startDirectory);
+
+// FindWorkDirectory, and the directory found becomes the working directory.
 WorkDirectoryResult EnterWorkDirectory(const StartOptions& options);
 
 }  // namespace zevode

@@ -1,6 +1,7 @@
 #include "platform/RawPort.h"
 
 #include "platform/ExtendedControl.h"
+#include "platform/ParportMap.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <sys/io.h>
@@ -12,54 +13,119 @@ namespace zevode {
 namespace {
 
 constexpr uint8_t kEmptyBus = 0xFF;
+constexpr unsigned kRegisters = 3;  // data, status, control
+// Two patterns with every bit once high and once low.
+constexpr uint8_t kProbePatterns[] = {0xAA, 0x55};
 
-bool Grant(uint16_t port, unsigned count) {
+class MachineIo : public RawIo {
+ public:
+  bool Grant(uint16_t port, unsigned count) override {
 #ifdef ZEVODE_RAW_IO
-  return ::ioperm(port, count, 1) == 0;
+    return ::ioperm(port, count, 1) == 0;
 #else
-  (void)port;
-  (void)count;
-  return false;
+    (void)port;
+    (void)count;
+    return false;
 #endif
+  }
+  uint8_t In(uint16_t port) override {
+#ifdef ZEVODE_RAW_IO
+    return ::inb(port);
+#else
+    (void)port;
+    return kEmptyBus;
+#endif
+  }
+  void Out(uint16_t port, uint8_t value) override {
+#ifdef ZEVODE_RAW_IO
+    ::outb(value, port);
+#else
+    (void)port;
+    (void)value;
+#endif
+  }
+};
+
+bool IsStandardBase(uint16_t base) {
+  for (const uint16_t standard : kStandardParallelBases) {
+    if (base == standard) return true;
+  }
+  return false;
+}
+
+// A parallel port's data register is a latch that reads back what was
+// written (the port starts in forward mode, or was just put there); an empty
+// bus reads 0xFF, other devices answer otherwise. The value found is put back.
+bool AnswersLikeAParallelPort(RawIo& io, uint16_t base) {
+  const uint8_t before = io.In(base);
+  bool latched = true;
+  for (const uint8_t pattern : kProbePatterns) {
+    io.Out(base, pattern);
+    if (io.In(base) != pattern) latched = false;
+  }
+  io.Out(base, before);
+  return latched;
 }
 
 }  // namespace
 
-std::unique_ptr<RawPort> RawPort::Open(uint16_t base) {
-  if (base > 0xFFFD || !Grant(base, 3)) return nullptr;
-  std::unique_ptr<RawPort> port(new RawPort(base));
-  for (unsigned offset = 0; offset < 3; ++offset) port->granted_[base + offset] = true;
-  port->foundEcr_ = EnterStandardMode(*port, base);
-  return port;
+RawIo& MachineRawIo() {
+  static MachineIo machine;  // no state of its own
+  return machine;
 }
 
-RawPort::~RawPort() {
-  if (foundEcr_) RestoreExtendedControl(*this, base_, *foundEcr_);
+std::optional<RawPort::Claim> RawPort::Take(RawIo& io, const std::string& procDirectory, uint16_t base) {
+  const bool reported = ParportAtBase(procDirectory, base).has_value();
+  // Anything else at these addresses (a serial port at 0x3F8, the disk
+  // controller at 0x3F0) is not even read.
+  if (!reported && !IsStandardBase(base)) return std::nullopt;
+  if (base > 0xFFFF - (kRegisters - 1) || !io.Grant(base, kRegisters)) return std::nullopt;
+  Claim claim{base, std::nullopt};
+  if (base < kLowestPciBase && io.Grant(static_cast<uint16_t>(base + kEcrOffset), 1)) {
+    claim.FoundEcr = EnterStandardMode(io, base);
+  }
+  if (!reported && !AnswersLikeAParallelPort(io, base)) {
+    if (claim.FoundEcr) RestoreExtendedControl(io, base, *claim.FoundEcr);
+    return std::nullopt;
+  }
+  return claim;
 }
 
-bool RawPort::Permitted(uint16_t port) {
-  if (granted_[port]) return true;
-  if (refused_[port]) return false;
-  (Grant(port, 1) ? granted_ : refused_)[port] = true;
-  return granted_[port];
+std::unique_ptr<RawPort> RawPort::Open(RawIo& io, const std::string& procDirectory, uint16_t base) {
+  const std::optional<Claim> claim = Take(io, procDirectory, base);
+  if (!claim) return nullptr;
+  return std::unique_ptr<RawPort>(new RawPort(io, procDirectory, *claim));
 }
 
-uint8_t RawPort::In(uint16_t port) {
-  if (!Permitted(port)) return kEmptyBus;
-#ifdef ZEVODE_RAW_IO
-  return ::inb(port);
-#else
-  return kEmptyBus;
-#endif
+RawPort::RawPort(RawIo& io, std::string procDirectory, Claim claim)
+    : io_(io), procDirectory_(std::move(procDirectory)), claim_(claim) {}
+
+RawPort::~RawPort() { Leave(); }
+
+void RawPort::Leave() {
+  if (claim_.FoundEcr) RestoreExtendedControl(io_, claim_.Base, *claim_.FoundEcr);
+  claim_.FoundEcr.reset();
 }
+
+bool RawPort::Serve(uint16_t port) {
+  if (port >= claim_.Base && static_cast<unsigned>(port - claim_.Base) < kRegisters) return true;
+  if (unserved_[port]) return false;
+  for (unsigned offset = 0; offset < kRegisters && offset <= port; ++offset) {
+    const auto base = static_cast<uint16_t>(port - offset);
+    if (const std::optional<Claim> claim = Take(io_, procDirectory_, base)) {
+      Leave();
+      claim_ = *claim;
+      return true;
+    }
+  }
+  unserved_[port] = true;
+  return false;
+}
+
+uint8_t RawPort::In(uint16_t port) { return Serve(port) ? io_.In(port) : kEmptyBus; }
 
 void RawPort::Out(uint16_t port, uint8_t value) {
-  if (!Permitted(port)) return;
-#ifdef ZEVODE_RAW_IO
-  ::outb(value, port);
-#else
-  (void)value;
-#endif
+  if (Serve(port)) io_.Out(port, value);
 }
 
 }  // namespace zevode

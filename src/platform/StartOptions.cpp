@@ -35,6 +35,9 @@ StartOptions ParseStartOptions(const std::vector<std::string>& arguments) {
       options.Help = true;
     } else if (argument == "--version") {
       options.Version = true;
+    } else {
+      options.Error = (argument.rfind('-', 0) == 0 ? "Unbekannte Option '" : "Unbekanntes Argument '") + argument + "'.";
+      return options;
     }
   }
   if (directoryGiven && options.UserDirectory) options.Error = "--dir und --user-dir schließen einander aus.";

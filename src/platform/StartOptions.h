@@ -6,7 +6,7 @@
 namespace zevode {
 
 // What the command line asks of the program. Without options it works in
-// the directory where it starts, as it always has.
+// the directory where it starts (see FindWorkDirectory).
 struct StartOptions {
   std::string Directory;       // --dir DIR: work in DIR as if started there
   bool UserDirectory = false;  // --user-dir: work in the per-user directory
@@ -16,8 +16,9 @@ struct StartOptions {
   std::string Error;           // why the line cannot be followed; empty when it can
 };
 
-// Reads the arguments after the program's name. Arguments it does not know
-// are left alone: Qt takes its own options from the same line.
+// Reads the arguments after the program's name. Any other argument is an
+// error: a mistyped --simulator must not drive the real port. Qt's own
+// options are not taken from the line (its environment variables serve).
 StartOptions ParseStartOptions(const std::vector<std::string>& arguments);
 
 inline constexpr const char* kUsageText =
@@ -25,7 +26,8 @@ inline constexpr const char* kUsageText =
     "\n"
     "Ohne Option arbeitet ZEVode im Verzeichnis, in dem es gestartet wird: dort\n"
     "liegen die Einstellungen KORVEX.INI, die Bausteinliste EEP_LIST.CSV und das\n"
-    "Abbild des simulierten Bausteins.\n"
+    "Abbild des simulierten Bausteins. Liegt dort keine der beiden Dateien,\n"
+    "arbeitet es wie mit --user-dir.\n"
     "\n"
     "  --dir VERZEICHNIS  arbeitet in VERZEICHNIS, als wäre es dort gestartet\n"
     "  --user-dir         arbeitet im eigenen Verzeichnis des Benutzers,\n"

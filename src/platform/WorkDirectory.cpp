@@ -15,6 +15,7 @@ namespace zevode {
 namespace {
 
 constexpr const char* kLibraryName = "EEP_LIST.CSV";
+constexpr const char* kSettingsName = "KORVEX.INI";
 
 bool IsDirectory(const std::string& path) {
   struct stat status {};
@@ -57,6 +58,11 @@ bool CopyWithoutReplacing(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
+
+bool HoldsWorkFiles(const std::string& directory) {
+  const std::string folder = WithSlash(directory);
+  return Exists(folder + kSettingsName) || Exists(folder + kLibraryName);
+}
 
 std::string UserDirectoryPath(const char* xdgDataHome, const std::string& homeDirectory) {
   if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return WithSlash(xdgDataHome) + "zevode/";

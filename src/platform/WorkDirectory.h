@@ -13,6 +13,10 @@ std::string UserDirectoryPath(const char* xdgDataHome, const std::string& homeDi
 // the bin/ folder that holds executablePath.
 std::string ShippedLibraryPath(const std::string& executablePath);
 
+// True when directory holds KORVEX.INI or EEP_LIST.CSV: a working directory
+// that someone set up.
+bool HoldsWorkFiles(const std::string& directory);
+
 struct PreparedDirectory {
   bool Usable = false;  // the directory exists
   std::string Notice;   // what the user should know; empty when all went well

@@ -46,6 +46,7 @@ struct Session {
   // alone; the marker tells other processes, when it can be held.
   bool CompanionWindowOpen = false;
   WindowMarker companionMarker;  // held while the CompanionWindow exists
+  WindowMarker boxMarker;        // held while a command drives the box
 };
 
 }  // namespace zevode

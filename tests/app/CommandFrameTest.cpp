@@ -73,7 +73,7 @@ class CommandFrameTest : public ::testing::Test {
   ChipOperation Recording() {
     return [this](Session& s) {
       ui.calls.push_back("Operation");
-      ranWhileBusy = IsBusy(s);
+      ranWhileBusy = IsBusy(session);
       chipSeen = s.device.ChipName;
       commandRunning = s.link.CommandRunning;
       niceDuring = ::getpriority(PRIO_PROCESS, 0);

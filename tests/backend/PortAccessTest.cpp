@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "base/Format.h"
+#include "platform/RawPort.h"
 #include "settings/PreferenceFields.h"
 #include "support/ProcFixture.h"
 #include "app/MainDialog.h"
@@ -23,8 +26,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string NoAccessNotice(const std::string& reason) {
-  return "Kein Zugriff auf die parallele Schnittstelle 0x378 !\n" + reason +
+std::string NoAccessNotice(const std::string& reason, const char* port = "378") {
+  return std::string("Kein Zugriff auf die parallele Schnittstelle 0x") + port + " !\n" + reason +
          "\n\nAbhilfe:\n"
          "- Module laden: sudo modprobe parport_pc ppdev\n"
          "- Benutzer in die Gruppe 'lp' aufnehmen: sudo usermod -aG lp <Benutzer>\n"
@@ -227,6 +230,116 @@ TEST_F(PortAccessTest, OnlyAnAddressThatPassesTheRuleIsTouched) {
       EXPECT_EQ(Box()->Counters().Total(), 0u);
     }
   }
+}
+
+// The ISA bus as raw I/O sees it: a parallel port's data register is a latch
+// at each base in latches; every other address reads 0xFF. Every permission
+// asked and every access is recorded.
+class BusModel : public RawIo {
+ public:
+  explicit BusModel(std::vector<uint16_t> latches) : latches_(std::move(latches)) {}
+  Lines accesses;
+
+  bool Grant(uint16_t port, unsigned count) override {
+    accesses.push_back(Formatted("grant %03X %u", port, count));
+    return true;
+  }
+  uint8_t In(uint16_t port) override {
+    const uint8_t value = IsLatch(port) ? data_[port] : 0xFF;
+    accesses.push_back(Formatted("in %03X %02X", port, value));
+    return value;
+  }
+  void Out(uint16_t port, uint8_t value) override {
+    accesses.push_back(Formatted("out %03X %02X", port, value));
+    if (IsLatch(port)) data_[port] = value;
+  }
+
+ private:
+  bool IsLatch(uint16_t port) const { return std::find(latches_.begin(), latches_.end(), port) != latches_.end(); }
+  std::vector<uint16_t> latches_;
+  std::map<uint16_t, uint8_t> data_;
+};
+
+PortOpeners OpenersAnswering(PpdevResult result, BusModel& bus) {
+  PortOpeners openers;
+  openers.Ppdev = [result](const PpdevPort::Where&, uint16_t, std::unique_ptr<PortIo>&) { return result; };
+  openers.Raw = &bus;
+  return openers;
+}
+
+// Raw I/O, as root may use it: only where ppdev cannot serve the port at all,
+// and only on a parallel port. A busy port is someone else's; a serial port
+// at 0x3F8 or 0x2F8 passes the settings rule but is never touched.
+TEST_F(PortAccessTest, RawIoOnlyOnAParallelPortThatPpdevCannotServe) {
+  struct Case {
+    const char* name;
+    const char* port;
+    PpdevResult ppdev;
+    std::vector<uint16_t> latches;
+    bool reported;  // the kernel lists a parallel port at the address
+    bool raw;       // raw I/O serves the port
+    std::string reason;
+    Lines accesses;
+  };
+  const std::string device = dir.Path() + "dev/parport0";
+  const std::string notReported = "Das System meldet an dieser Adresse keinen Parallelport.";
+  // The extended control register is looked for first (none answers here),
+  // then, at a base the kernel does not report, the data register must hold
+  // both patterns.
+  const Lines ecr = {"grant 378 3", "grant 77A 1", "out 37A 0D", "in 77A FF", "in 77A FF", "out 37A 01"};
+  auto after = [&ecr](const Lines& more) {
+    Lines all = ecr;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const Case cases[] = {
+      {"busy", "378", PpdevResult::kBusy, {0x378}, true, false,
+       "'" + device + "' ist von einem anderen Treiber oder Programm belegt.", {}},
+      {"serial port 1", "3F8", PpdevResult::kNotReported, {0x3F8}, false, false, notReported, {}},
+      {"serial port 2", "2F8", PpdevResult::kNotReported, {0x2F8}, false, false, notReported, {}},
+      {"disk controller", "3F0", PpdevResult::kNotReported, {0x3F0}, false, false, notReported, {}},
+      {"standard base, nothing there", "378", PpdevResult::kNotReported, {}, false, false, notReported,
+       after({"in 378 FF", "out 378 AA", "in 378 FF", "out 378 55", "in 378 FF", "out 378 FF"})},
+      {"standard base with a parallel port", "378", PpdevResult::kNotReported, {0x378}, false, true, "",
+       after({"in 378 00", "out 378 AA", "in 378 AA", "out 378 55", "in 378 55", "out 378 00"})},
+      {"reported port without ppdev", "378", PpdevResult::kNoDevice, {}, true, true, "", ecr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.Path() + "proc");
+    if (c.reported) ReportParport(session.environment, "parport0", std::to_string(std::stoul(c.port, nullptr, 16)) + "\t1912\n");
+    BusModel bus(c.latches);
+    session.environment.RawPortsAllowed = true;
+    session.DemoMode = false;
+    ui.calls.clear();
+    dir.Write("KORVEX.INI", std::string("[Hardware]\nMessageBeap=0\nPortAdress=") + c.port + "\n[Simulator]\nEnabled=0\n");
+    LoadSettings(session);
+    ObtainPortAccess(session, session.backend, OpenersAnswering(c.ppdev, bus));
+    EXPECT_EQ(bus.accesses, c.accesses);
+    EXPECT_EQ(session.DemoMode, !c.raw);
+    EXPECT_EQ(session.link.Port != nullptr, c.raw);
+    EXPECT_EQ(ui.calls, c.raw ? Lines{} : Lines{"PlainNotice " + NoAccessNotice(c.reason, c.port)});
+  }
+}
+
+// A raw port whose address is changed in the preferences follows it only to
+// another parallel port: the serial port at 0x3F8 reads as an empty bus and
+// takes no writes.
+TEST_F(PortAccessTest, RawIoDoesNotFollowTheAddressToASerialPort) {
+  BusModel bus({0x378, 0x3F8});
+  session.environment.RawPortsAllowed = true;
+  dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n[Simulator]\nEnabled=0\n");
+  LoadSettings(session);
+  ObtainPortAccess(session, session.backend, OpenersAnswering(PpdevResult::kNotReported, bus));
+  ASSERT_NE(session.link.Port, nullptr);
+  bus.accesses.clear();
+  session.settings.SetPortAdress(0x3F8);
+  session.link.Port->Out(0x3F8, 0x41);
+  session.link.Port->Out(0x3FA, 0x0C);
+  EXPECT_EQ(session.link.Port->In(0x3F8), 0xFF);
+  EXPECT_EQ(session.link.Port->In(0x3F9), 0xFF);
+  EXPECT_TRUE(bus.accesses.empty()) << bus.accesses.front();
+  EXPECT_TRUE(ui.calls.empty());
 }
 
 }  // namespace

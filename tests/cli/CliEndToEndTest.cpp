@@ -236,22 +236,48 @@ TEST(CliEndToEndTest, AProgrammerThatDoesNotAnswerIsOneTimeOutNoticeAndExitThree
   }
 }
 
-// While the window runs a chip command (its busy marker is held), the
-// command line does not touch the port, and says why.
-TEST(CliEndToEndTest, ABusyWindowKeepsTheCommandLineOffThePort) {
-  CliFixture f;
-  f.dir.Write("KORVEX.INI", SimulatorIni());
-  const std::string image = Cells(64, '\x5A');
-  f.dir.Write("sim-chip.bin", image);
-  WindowMarker window;
-  ASSERT_TRUE(window.Hold(f.dir.Path() + "/", kBusyTitle));  // the marker directory the child is given
-  const CliResult result = f.Run({"blank", "--yes", "TINY64"});
-  EXPECT_EQ(result.ExitCode, 3);
-  EXPECT_EQ(result.Err, "Der Brenner ist belegt: ein anderes ZEVode arbeitet gerade mit ihm !\n");
-  EXPECT_EQ(f.dir.Read("sim-chip.bin"), image);
-
-  window.Release();
-  EXPECT_EQ(f.Run({"blank", "--yes", "TINY64"}).ExitCode, 1);  // free again: the written chip is not blank
+// While a window or another run drives the box (its box marker is held),
+// the command line does not touch the port, and says why. A simulated box is
+// known by its chip image, a real port by its address alone: a marker held
+// in another session (another XDG_RUNTIME_DIR) counts, a simulated box of
+// another directory does not.
+TEST(CliEndToEndTest, ABusyBoxKeepsTheCommandLineOffThePort) {
+  const std::string busy = "Der Brenner ist belegt: ein anderes ZEVode arbeitet gerade mit ihm !\n";
+  struct Case {
+    const char* name;
+    bool simulated;
+    bool sameDirectory;  // the held marker is for the box of this run's directory
+    int exitCode;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"simulated box of this directory", true, true, 3, busy},
+      {"simulated box of another directory", true, false, 1, ""},
+      {"real port at the same address", false, true, 3, busy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CliFixture f;
+    TempDir other;
+    f.dir.Write("KORVEX.INI", c.simulated ? SimulatorIni() : "[Hardware]\nMessageBeap=0\n");
+    const std::string image = Cells(64, '\x5A');
+    f.dir.Write("sim-chip.bin", image);
+    const std::string held = c.simulated ? "sim:" + (c.sameDirectory ? f.dir : other).File("sim-chip.bin") : "port:0x378";
+    WindowMarker holder;
+    ASSERT_TRUE(holder.HoldBox(held));
+    const CliResult result = f.Run({"blank", "--yes", "TINY64"});
+    EXPECT_EQ(result.ExitCode, c.exitCode);
+    if (c.exitCode == 3) {
+      EXPECT_EQ(result.Err, c.err);
+    } else {
+      EXPECT_EQ(result.Err.find(busy), std::string::npos) << result.Err;
+    }
+    EXPECT_EQ(f.dir.Read("sim-chip.bin"), image);
+    holder.Release();
+    if (c.simulated && c.sameDirectory) {
+      EXPECT_EQ(f.Run({"blank", "--yes", "TINY64"}).ExitCode, 1);  // free again: the written chip is not blank
+    }
+  }
 }
 
 TEST(CliEndToEndTest, SettingsComeFromTheWorkingDirectoryAndAreNeverWritten) {

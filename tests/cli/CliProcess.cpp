@@ -20,7 +20,8 @@ constexpr const char* kInName = "cli-stdin.txt";
 
 }  // namespace
 
-CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input)
+CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input,
+                       Output output)
     : dir_(dir) {
   dir.Write(kInName, input);
   dir.Write(kOutName, "");
@@ -33,12 +34,26 @@ CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& argum
   std::vector<char*> pointers;
   for (std::string& argument : argv) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
+  int pipeEnds[2] = {-1, -1};
+  if (output == Output::kClosedPipe && ::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
   pid_ = ::fork();
-  if (pid_ != 0) return;
+  if (pid_ != 0) {
+    if (output == Output::kClosedPipe) {
+      ::close(pipeEnds[0]);
+      ::close(pipeEnds[1]);
+    }
+    return;
+  }
   // The child: only async-signal-safe calls until exec.
   const int inFd = ::open(in.c_str(), O_RDONLY);
-  const int outFd = ::open(out.c_str(), O_WRONLY | O_TRUNC);
-  const int errFd = ::open(err.c_str(), O_WRONLY | O_TRUNC);
+  int outFd = pipeEnds[1];
+  int errFd = pipeEnds[1];
+  if (output == Output::kFiles) {
+    outFd = ::open(out.c_str(), O_WRONLY | O_TRUNC);
+    errFd = ::open(err.c_str(), O_WRONLY | O_TRUNC);
+  } else {
+    ::close(pipeEnds[0]);  // no reader is left
+  }
   if (inFd < 0 || outFd < 0 || errFd < 0 || ::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
       ::chdir(dir.Path().c_str()) != 0) {
     ::_exit(127);

@@ -21,7 +21,12 @@ struct CliResult {
 // its output collected in files of dir.
 class CliProcess {
  public:
-  CliProcess(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input = "");
+  // Where stdout and stderr go: files of dir, or a pipe that no one reads
+  // any more (`zevode-cli ... 2>&1 | head -c 20` once head has ended).
+  enum class Output { kFiles, kClosedPipe };
+
+  CliProcess(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input = "",
+             Output output = Output::kFiles);
   ~CliProcess();
   CliProcess(const CliProcess&) = delete;
   CliProcess& operator=(const CliProcess&) = delete;

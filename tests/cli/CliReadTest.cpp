@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -170,6 +171,60 @@ TEST(CliReadTest, CtrlCDuringALongReadKeepsTheWholeBlocksAndPowersDown) {
   EXPECT_TRUE(saved == chip.substr(0, saved.size()));
   // The socket was powered down before the program ended.
   EXPECT_TRUE(f.Chip() == chip);
+}
+
+// Any file whose name starts with prefix in dir.
+bool HoldsFileStartingWith(const TempDir& dir, const std::string& prefix) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+// A dropped ssh session (SIGHUP), SIGQUIT and SIGTERM end a run as Ctrl-C
+// does: the socket powered down, the temporary file gone, an existing file
+// kept as it was.
+TEST(CliReadTest, EndSignalsCancelTheReadAndPowerDown) {
+  for (const int signal : {SIGHUP, SIGQUIT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    CliFixture f;
+    f.dir.Write("KORVEX.INI", SimulatorIni("", "real"));
+    const std::string chip = Pattern(524288);
+    f.SetChip(chip);
+    f.dir.Write("dump.bin", "old");
+    CliProcess run(f.dir, {"read", "--yes", "AT29C040A", "dump.bin", "--format", "bin", "--ff-save"});
+    // The temporary file appears once the chip is powered and read.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!HoldsFileStartingWith(f.dir, ".zevode-") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(HoldsFileStartingWith(f.dir, ".zevode-"));
+    // The box writes the image back only when the supply is switched off.
+    std::remove(f.dir.File("sim-chip.bin").c_str());
+    run.Signal(signal);
+    const CliResult result = run.Finish();
+    EXPECT_EQ(result.ExitCode, 5);
+    EXPECT_EQ(result.Err,
+              "AT29C040A, EEPROM auslesen (BIN), Anzahl Bytes: 524288 (0x80000)\nSpeichern abgebrochen !\n");
+    EXPECT_TRUE(f.Chip() == chip);
+    EXPECT_EQ(f.dir.Read("dump.bin"), "old");
+    EXPECT_FALSE(HoldsFileStartingWith(f.dir, ".zevode-"));
+  }
+}
+
+// Notices into a pipe whose reader has gone: the writes fail, the run goes
+// on to its end and powers the socket down.
+TEST(CliReadTest, AClosedPipeOnStderrDoesNotEndTheRun) {
+  CliFixture f;
+  const std::string chip = Pattern(524288);
+  f.SetChip(chip);
+  CliProcess run(f.dir, {"read", "--yes", "AT29C040A", "dump.bin", "--format", "bin", "--ff-save"}, "",
+                 CliProcess::Output::kClosedPipe);
+  const CliResult result = run.Finish();
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_TRUE(f.dir.Read("dump.bin") == chip);
+  EXPECT_TRUE(f.Chip() == chip);
+  EXPECT_FALSE(HoldsFileStartingWith(f.dir, ".zevode-"));
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ TEST(CommandLineTest, OptionsBeforeAndAfterTheCommand) {
       {{"--dir="}, "", {}, "--dir braucht ein Verzeichnis"},
       {{"-x"}, "", {}, "unbekannte Option '-x'"},
       {{"--erase=1"}, "", {}, "unbekannte Option '--erase'"},
+      {{"--user-dir", "list"}, "list", {}, ""},
+      {{"--user-dir", "list", "--dir", "w"}, "", {}, "--dir und --user-dir schließen einander aus"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());

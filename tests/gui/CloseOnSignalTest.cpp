@@ -5,7 +5,20 @@
 #include <QThread>
 #include <filesystem>
 
+#include <signal.h>
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
 #include "app/MainDialog.h"
+#include "app/WindowSession.h"
+#include "gui/CloseOnSignal.h"
+#include "gui/MainWindow.h"
+#include "gui/QtUi.h"
 #include "gui/GuiTestSupport.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/WindowMarker.h"
@@ -14,6 +27,21 @@
 namespace zevode {
 
 namespace {
+
+// True once signal is no longer pending for process: it was read. A signal
+// sent while the same one is pending would merge with it.
+bool SignalTaken(qint64 process, int signal) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  const unsigned long long bit = 1ull << (signal - 1);
+  for (std::string line; std::getline(status, line);) {
+    for (const char* field : {"SigPnd:", "ShdPnd:"}) {
+      if (line.rfind(field, 0) == 0 && (std::stoull(line.substr(std::strlen(field)), nullptr, 16) & bit) != 0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 // The real program started in dir, its markers in dir/markers.
 class CloseOnSignalTest : public ::testing::Test {
@@ -65,22 +93,88 @@ TEST_F(CloseOnSignalTest, SignalClosesTheIdleWindowWithItsSettingsAndLeavesNoMar
   EXPECT_TRUE(std::filesystem::is_empty(environment.MarkerDirectory));
 }
 
-TEST_F(CloseOnSignalTest, UnderABoxTheCloseWaitsAndASecondSignalEndsAtOnce) {
-  // No programmer answers: start-up stops at a box that no one answers.
+// Start-up notices hold nothing up: no programmer answers, and each box
+// that start-up shows is answered as it comes; the window then closes with
+// its settings saved, as at any other time.
+TEST_F(CloseOnSignalTest, SignalUnderAStartUpBoxEndsTheWindowAsAtAnyOtherTime) {
+  for (const bool twice : {false, true}) {
+    SCOPED_TRACE(twice);
+    WriteQuietStart(dir, "");
+    dir.Write("KORVEX.INI", "[Simulator]\nEnabled=1\nFault=unplugged\n");
+    Start();
+    program.terminate();
+    if (twice) {
+      for (int i = 0; i < 200 && !SignalTaken(program.processId(), SIGTERM); ++i) QThread::msleep(10);
+      program.terminate();
+    }
+    ASSERT_TRUE(program.waitForFinished(10000)) << program.readAll().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_NE(dir.Read("KORVEX.INI").find("LastFile="), std::string::npos);
+    EXPECT_TRUE(StartAllowed(environment.MarkerDirectory));
+  }
+}
+
+// The window in this process, its signals held back as main does; the
+// signals are sent to this thread, which reads them.
+class CloseOnSignalInProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CloseOnSignal::HoldBackSignals(); }
+
+  TempDir dir;
+  QtUi ui;
+  WindowSession session{ui, dir.MakeEnvironment()};
+  MainDialog controller{session};
+};
+
+// SIGTERM twice while "Leertest" runs: the operation is cancelled, the
+// socket powered down (the simulated box writes the chip's image only then)
+// and the window closed with its settings saved.
+TEST_F(CloseOnSignalInProcessTest, TwoSignalsDuringAnOperationPowerDownAndClose) {
   WriteQuietStart(dir, "");
-  dir.Write("KORVEX.INI", "[Simulator]\nEnabled=1\nFault=unplugged\n");
-  Start();
-  program.terminate();
-  EXPECT_FALSE(program.waitForFinished(1000));  // the close waits for the box
-  EXPECT_EQ(dir.Read("KORVEX.INI").find("LastFile="), std::string::npos);
-  program.terminate();
-  ASSERT_TRUE(program.waitForFinished(10000));
-  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program.exitCode(), 128 + 15);
-  // Ended without the close sequence; nothing blocks a new start.
-  EXPECT_EQ(dir.Read("KORVEX.INI").find("LastFile="), std::string::npos);
-  EXPECT_TRUE(StartAllowed(environment.MarkerDirectory));
-  EXPECT_TRUE(std::filesystem::is_empty(environment.MarkerDirectory));
+  dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n[Simulator]\nEnabled=1\nSpeed=real\n");
+  dir.Write("sim-chip.bin", std::string(32768, '\xFF'));
+  ui.Window().Attach(&controller);
+  controller.OnInitDialog();
+  CloseOnSignal closeOnSignal(ui.Window());
+  std::vector<std::string> boxes;
+  bool signalled = false;
+  // The question before the blank check is answered OK; the first progress
+  // step comes once the chip is powered. The second signal goes once the
+  // first was read: while one is pending, another merges with it.
+  AnswerNextBox(QStringLiteral("OK"), [&](const std::string& text) { boxes.push_back(text); });
+  QTimer second;
+  QObject::connect(&second, &QTimer::timeout, [&] {
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGTERM) == 1) return;
+    second.stop();
+    ::raise(SIGTERM);
+  });
+  QObject::connect(ui.Window().Progress(), &QProgressBar::valueChanged, [&](int value) {
+    if (signalled || value == 0) return;
+    signalled = true;
+    std::remove(dir.File("sim-chip.bin").c_str());
+    ::raise(SIGTERM);
+    second.start(0);
+  });
+  QTimer::singleShot(0, [&] {
+    ui.Window().findChild<QPushButton*>(QStringLiteral("control1000"))->click();
+  });
+  ui.Window().exec();
+  // The window may close before the second signal is read: it is taken here.
+  for (int i = 0; i < 100 && second.isActive(); ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  sigset_t term;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  const timespec now{0, 0};
+  (void)sigtimedwait(&term, nullptr, &now);
+  EXPECT_FALSE(second.isActive());
+  EXPECT_TRUE(signalled);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(ui.Window().isVisible());
+  EXPECT_EQ(dir.Read("sim-chip.bin"), std::string(32768, '\xFF'));
+  EXPECT_NE(dir.Read("KORVEX.INI").find("LastFile="), std::string::npos);
 }
 
 }  // namespace

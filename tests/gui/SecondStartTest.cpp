@@ -44,6 +44,7 @@ Started StartProgram(const TempDir& dir, int milliseconds) {
 TEST(SecondStartTest, EndsAtOnceAndSilentlyWhileAnOperationRuns) {
   TempDir dir;
   const Environment environment = dir.MakeEnvironment();
+  dir.Write("EEP_LIST.CSV", ":Atmel;Y\n");  // a working directory, not one to leave for the per-user one
   for (const char* title : {kBusyTitle, "ZEVode"}) {
     SCOPED_TRACE(title);
     WindowMarker first;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/StartOptions.h"
 #include "platform/WindowMarker.h"
 #include "support/ShippedData.h"
 #include "support/TempDir.h"
@@ -160,10 +161,18 @@ class DesktopStartTest : public ::testing::Test {
   // and returns its exit code.
   int StartAndClose(const std::string& group) {
     const std::string exec = DesktopValue(prefix.Read("share/applications/zevode.desktop"), group, "Exec");
-    std::vector<std::string> words = Words(exec);
+    return StartWordsAndClose(Words(exec));
+  }
+
+  // The same for a command line typed into a shell in the start directory.
+  int StartWordsAndClose(std::vector<std::string> words) {
     EXPECT_FALSE(words.empty());
     if (words.empty()) return -1;
     words[0] = prefix.File("bin/" + words[0]);
+    return Launch(std::move(words), Variables());
+  }
+
+  std::vector<std::string> Variables() const {
     std::vector<std::string> environment = {
         "HOME=" + root.File("home"),
         "XDG_DATA_HOME=" + root.File("data"),
@@ -178,6 +187,18 @@ class DesktopStartTest : public ::testing::Test {
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
       if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
     }
+    return environment;
+  }
+
+  // Runs the installed zevode-cli in the start directory with the variables
+  // of Variables(); its output and errors in the result.
+  Ran RunCliThere(const std::string& arguments, std::string* errors) {
+    std::string command = "cd '" + root.File("cwd") + "' && env -i";
+    for (const std::string& variable : Variables()) command += " '" + variable + "'";
+    return RunCommand(command + " '" + prefix.File("bin/zevode-cli") + "' " + arguments, errors);
+  }
+
+  int Launch(std::vector<std::string> words, std::vector<std::string> environment) {
     const pid_t child = ::fork();
     if (child == 0) {
       if (::chdir(root.File("cwd").c_str()) != 0) ::_exit(120);
@@ -265,6 +286,45 @@ TEST_F(DesktopStartTest, FirstStartMakesThePerUserDirectoryAndLaterStartsKeepThe
   EXPECT_NE(root.Read("data/zevode/KORVEX.INI").find("ManufIndex=0\n"), std::string::npos);
   EXPECT_EQ(Tree(), expected);
   EXPECT_EQ(prefix.Read("share/zevode/EEP_LIST.CSV"), shipped);  // the installed copy is never written
+}
+
+// Started from a shell in a directory that holds nothing of ZEVode, both
+// programs work in the per-user directory, as the desktop entry does with
+// --user-dir; zevode-cli takes --user-dir as well.
+TEST_F(DesktopStartTest, AShellStartInAnEmptyDirectoryWorksInThePerUserDirectory) {
+  const std::string shipped = ReadWholeFile(ShippedDataPath("EEP_LIST.CSV"));
+  ASSERT_EQ(StartWordsAndClose({"zevode", "--simulator"}), 0) << logs.Read("output");
+  EXPECT_EQ(Tree(), (std::set<std::string>{"home/", "data/", "run/", "cwd/", "config/", "data/zevode/",
+                                           "data/zevode/EEP_LIST.CSV", "data/zevode/KORVEX.INI"}));
+  EXPECT_EQ(root.Read("data/zevode/EEP_LIST.CSV"), shipped);
+  if (ZEVODE_HAS_CLI != 1) return;
+  fs::remove_all(root.File("data/zevode"));
+  for (const char* arguments : {"list Xicor", "--user-dir list Xicor"}) {
+    SCOPED_TRACE(arguments);
+    std::string errors;
+    const Ran listed = RunCliThere(arguments, &errors);
+    EXPECT_EQ(listed.status, 0) << errors;
+    EXPECT_NE(listed.output.find("X28C256\n"), std::string::npos) << listed.output;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(root.Read("data/zevode/EEP_LIST.CSV"), shipped);
+    EXPECT_TRUE(fs::is_empty(root.File("cwd")));
+  }
+}
+
+// An option that the window does not know is refused before anything
+// starts: a mistyped --simulator must not drive the real port.
+TEST(InstallTest, UnknownOptionsAreRefusedWithTheUsage) {
+  TempDir prefix;
+  Install(prefix.Path());
+  for (const char* option : {"--bogus", "--simualtor"}) {
+    SCOPED_TRACE(option);
+    std::string errors;
+    // A window that starts after all ends after a while, not with the test.
+    const Ran ran =
+        RunCommand("QT_QPA_PLATFORM=offscreen timeout 20 '" + prefix.File("bin/zevode") + "' " + option, &errors);
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(errors, std::string("zevode: Unbekannte Option '") + option + "'.\n\n" + kUsageText);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace zevode {
 
 namespace {
 
-TEST(StartOptionsTest, ReadsItsOwnOptionsAndLeavesTheRestToQt) {
+TEST(StartOptionsTest, ReadsItsOwnOptionsAndRefusesAnyOther) {
   struct Case {
     std::vector<std::string> arguments;
     const char* directory;
@@ -23,10 +23,13 @@ TEST(StartOptionsTest, ReadsItsOwnOptionsAndLeavesTheRestToQt) {
       {{"--dir", "a", "--dir", "b"}, "b", false, false, false, false, ""},  // the last one counts
       {{"--dir", "--simulator"}, "--simulator", false, false, false, false, ""},  // DIR is taken as given
       {{"--user-dir", "--simulator"}, "", true, true, false, false, ""},
-      {{"-platform", "offscreen", "--simulator", "-style=Fusion"}, "", false, true, false, false, ""},
+      {{"--simulator", "-platform", "offscreen"}, "", false, true, false, false, "Unbekannte Option '-platform'."},
+      {{"--bogus"}, "", false, false, false, false, "Unbekannte Option '--bogus'."},
+      {{"--simualtor"}, "", false, false, false, false, "Unbekannte Option '--simualtor'."},
+      {{"--user-dir", "-style=Fusion"}, "", true, false, false, false, "Unbekannte Option '-style=Fusion'."},
       {{"-h"}, "", false, false, true, false, ""},
       {{"--help", "--version"}, "", false, false, true, true, ""},
-      {{"rom.bin"}, "", false, false, false, false, ""},  // no file argument: left alone as before
+      {{"rom.bin"}, "", false, false, false, false, "Unbekanntes Argument 'rom.bin'."},
       {{"--dir"}, "", false, false, false, false, "Nach --dir fehlt das Verzeichnis."},
       {{"--dir="}, "", false, false, false, false, "Nach --dir fehlt das Verzeichnis."},
       {{"--dir", ""}, "", false, false, false, false, "Nach --dir fehlt das Verzeichnis."},
