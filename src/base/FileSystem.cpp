@@ -16,9 +16,32 @@ PathStatus StatusOfPath(const std::string& path) {
     if (!S_ISREG(status.st_mode)) return {PathKind::kOther, 0};
     return {PathKind::kRegular, static_cast<unsigned>(status.st_mode & 07777)};
   }
+  if (errno != ENOENT) return {PathKind::kOther, 0};
   struct stat link {};
-  if (errno != ENOENT || ::lstat(path.c_str(), &link) == 0) return {PathKind::kOther, 0};
+  if (::lstat(path.c_str(), &link) == 0) return {S_ISLNK(link.st_mode) ? PathKind::kDanglingLink : PathKind::kOther, 0};
   return {PathKind::kMissing, 0};
+}
+
+bool IsForeignLink(const std::string& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+  const size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat parent {};
+  if (::stat(directory.c_str(), &parent) != 0) return false;
+  const bool shared = (parent.st_mode & S_ISVTX) != 0 && (parent.st_mode & S_IWOTH) != 0;
+  return shared && link.st_uid != ::geteuid() && link.st_uid != parent.st_uid;
+}
+
+std::optional<FileStamp> StampOfPath(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  FileStamp stamp;
+  stamp.Device = static_cast<uint64_t>(status.st_dev);
+  stamp.Inode = static_cast<uint64_t>(status.st_ino);
+  stamp.Size = static_cast<uint64_t>(status.st_size);
+  stamp.ModifiedNanoseconds = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  return stamp;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -60,7 +83,7 @@ int WriteAccessError(const std::string& path) {
 }
 
 FileHandle CreateNewFile(const std::string& path, std::optional<unsigned> mode) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   if (mode) (void)::fchmod(fd, *mode);
   FileHandle file(::fdopen(fd, "wb"));
@@ -78,6 +101,13 @@ bool SyncToDisk(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }
 bool ReplaceFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+void RemoveOwnFile(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()) {
+    ::unlink(path.c_str());
+  }
+}
 
 unsigned long ProcessNumber() { return static_cast<unsigned long>(::getpid()); }
 

@@ -18,7 +18,8 @@ namespace zevode {
 enum class PathKind {
   kMissing,  // nothing, not even a link that points nowhere
   kRegular,  // a regular file (a link to one is followed)
-  kOther,    // a directory, a device, a FIFO, a dangling link, or unknown
+  kDanglingLink,  // a link that points nowhere: writing would create the file it names
+  kOther,    // a directory, a device, a FIFO, or unknown
 };
 struct PathStatus {
   PathKind Kind = PathKind::kMissing;
@@ -27,6 +28,21 @@ struct PathStatus {
 PathStatus StatusOfPath(const std::string& path);
 
 bool IsDirectory(const std::string& path);
+// True when path is a link that another user may have planted: it stands in a
+// world-writable sticky directory (such as /tmp) and belongs neither to this
+// process's user nor to the directory's owner. Following it would let that
+// user choose which file is written; such links are never followed.
+bool IsForeignLink(const std::string& path);
+// What tells that a file changed: which file it is, its size and its
+// modification time. Links are followed; none when nothing is there.
+struct FileStamp {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  uint64_t Size = 0;
+  int64_t ModifiedNanoseconds = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+std::optional<FileStamp> StampOfPath(const std::string& path);
 bool IsDirectory(std::FILE* file);
 // True when the open file and the one that path names are the same file,
 // by any name or link.
@@ -43,8 +59,9 @@ std::optional<std::string> ResolvedPath(const std::string& path);
 // the error number that opening it gives. The file is not changed.
 int WriteAccessError(const std::string& path);
 // Creates a file that must not exist yet, for writing in binary; with mode,
-// its permission bits are set to those. Empty handle on failure (errno
-// EEXIST when the name is taken).
+// its permission bits are set to those. Nothing of that name is followed or
+// reused, not even a link that points nowhere. Empty handle on failure
+// (errno EEXIST when the name is taken).
 FileHandle CreateNewFile(const std::string& path, std::optional<unsigned> mode);
 // Everything written to the stream and flushed is on the disk.
 bool SyncToDisk(std::FILE* file);
@@ -52,6 +69,9 @@ bool SyncToDisk(std::FILE* file);
 // the old file or the new one, never a part.
 bool ReplaceFile(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
+// Removes the regular file at path when it belongs to this process's user (a
+// file it left earlier); a link, a directory or another user's file stays.
+void RemoveOwnFile(const std::string& path);
 // A number that no other running process has, for names of its own.
 unsigned long ProcessNumber();
 

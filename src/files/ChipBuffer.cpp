@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "base/FileSystem.h"
 #include "base/Format.h"
@@ -48,9 +49,15 @@ StatusCode CreateChipBuffer(Session& session) {
   FileState& files = session.files;
   files.ChipBufferPath = ComposeChipBufferPath(session);
   files.ChipBufferPosition = FileState::kUnknownPosition;
-  files.OutputFile = OpenStream(files.ChipBufferPath, "w+b");
+  // Created anew, never through whatever holds the name: a link planted
+  // there would have the buffer written over the file it points to. Only a
+  // buffer that this user left earlier gives way.
+  RemoveOwnFile(files.ChipBufferPath);
+  files.OutputFile = CreateNewFile(files.ChipBufferPath, std::nullopt);
   if (!files.OutputFile) {
-    const int error = errno;
+    // A directory of that name is refused as a directory for a data file is.
+    const int created = errno;
+    const int error = IsDirectory(files.ChipBufferPath) ? EISDIR : created;
     ShowFileError(session, files.ChipBufferPath, error);
     return kWriteFailed;
   }

@@ -25,8 +25,10 @@ inline constexpr const char* kDataFileIsChipBufferFormat =
 // yet) and the ChipBuffer's name.
 std::string ComposeChipBufferPath(const Session& session);
 
-// Creates or truncates the ChipBuffer, fills it with 0xFF and leaves it open
-// as OutputFile at offset 0. kOk, or kWriteFailed after the notices; the file is then
+// Creates the ChipBuffer as a new file (a regular file of this user's left by
+// an earlier run is removed first; anything else of that name refuses it
+// with the file-error notice), fills it with 0xFF and leaves it open as
+// OutputFile at offset 0. kOk, or kWriteFailed after the notices; the file is then
 // closed and left on disk.
 StatusCode CreateChipBuffer(Session& session);
 

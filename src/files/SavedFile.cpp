@@ -23,9 +23,18 @@ SavedFile::SavedFile(std::string target) : target_(std::move(target)) {}
 SavedFile::~SavedFile() { Discard(); }
 
 bool SavedFile::Open() {
+  // Another user's link would choose the file that is written, and a link
+  // that points nowhere would create whatever it names.
+  if (IsForeignLink(target_)) {
+    error_ = EACCES;
+    return false;
+  }
   const PathStatus status = StatusOfPath(target_);
-  // Anything but a regular file, and a link that points nowhere yet (a direct
-  // open creates the file it names), is written directly.
+  if (status.Kind == PathKind::kDanglingLink) {
+    error_ = EEXIST;
+    return false;
+  }
+  // Anything but a regular file is written directly.
   if (status.Kind == PathKind::kOther) return OpenDirect();
   if (status.Kind == PathKind::kRegular) {
     // The replacement must not get past a file that the user may not write.
@@ -38,7 +47,10 @@ bool SavedFile::Open() {
   } else {
     replaced_ = target_;
   }
-  return CreateTemporary(SplitPath(replaced_).DriveAndDirectory()) || OpenDirect();
+  if (CreateTemporary(SplitPath(replaced_).DriveAndDirectory())) return true;
+  // Every temporary name taken: writing in place could leave half a file.
+  if (error_ == EEXIST) return false;
+  return OpenDirect();
 }
 
 bool SavedFile::CreateTemporary(const std::string& beside) {
@@ -56,6 +68,7 @@ bool SavedFile::CreateTemporary(const std::string& beside) {
     temporary_ = name;
     return true;
   }
+  error_ = EEXIST;
   return false;
 }
 

@@ -13,7 +13,10 @@ namespace zevode {
 // disk: a save that fails or is stopped never leaves the user's existing
 // file truncated or half written. A target that exists as anything else (a
 // device such as /dev/full, a pipe) is written directly, as is any target
-// whose directory takes no temporary file.
+// whose directory takes no temporary file. Refused: a link that another user
+// may have planted in a shared sticky directory (EACCES), a link that points
+// nowhere (EEXIST), and a save that finds every temporary name taken
+// (EEXIST), which never falls back to writing the target in place.
 class SavedFile {
  public:
   explicit SavedFile(std::string target);

@@ -187,26 +187,70 @@ TEST(ChipBufferTest, AFailedDeletionReplacesTheResult) {
 }
 
 TEST(ChipBufferTest, AChipBufferThatCannotBeWrittenIsNeverReportedGood) {
-  // eepromtemp.tmp is a directory, or a link to a full disk.
-  for (bool directory : {true, false}) {
+  // eepromtemp.tmp is a directory.
+  FilesFixture f(64);
+  const std::string image = f.dir.File(kChipBufferName);
+  ::mkdir(image.c_str(), 0700);
+  f.UseDataFile(":0100000011EE\n:00000001FF\n");
+  EXPECT_EQ(BuildImage(f), kChipBufferWrite);
+  EXPECT_FALSE(f.session.files.InputFile);
+  EXPECT_FALSE(f.session.files.OutputFile);
+  EXPECT_EQ(f.ui.Notices(), std::vector<std::string>{FileErrorNotice(image, "Zugriff verweigert")});
+}
+
+// Whatever stands at the buffer's name is never written through: the buffer
+// is a new file, and only a buffer of this user's own from an earlier run
+// gives way to it.
+TEST(ChipBufferTest, APlantedLinkIsNeverWrittenThrough) {
+  struct Case {
+    const char* name;
+    const char* victim;  // the file a link points to, its contents before; nullptr: missing
+    bool foreign;        // the link belongs to another user (needs root)
+  };
+  const Case cases[] = {
+      {"a link to a file", "precious", false},
+      {"a link that points nowhere", nullptr, false},
+      {"another user's link", "precious", true},
+      {"a link to a full disk", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.foreign && ::geteuid() != 0) {
+      std::printf("skipped \"%s\": only root can give a link to another user\n", c.name);
+      continue;
+    }
     FilesFixture f(64);
     const std::string image = f.dir.File(kChipBufferName);
-    if (directory) {
-      ::mkdir(image.c_str(), 0700);
-    } else {
-      ASSERT_EQ(::symlink("/dev/full", image.c_str()), 0);
+    const bool fullDisk = std::string(c.name) == "a link to a full disk";
+    if (c.victim != nullptr) f.dir.Write("victim.bin", c.victim);
+    ASSERT_EQ(::symlink(fullDisk ? "/dev/full" : f.dir.File("victim.bin").c_str(), image.c_str()), 0);
+    if (c.foreign) {
+      ASSERT_EQ(::lchown(image.c_str(), 65534, 65534), 0);
     }
     f.UseDataFile(":0100000011EE\n:00000001FF\n");
     EXPECT_EQ(BuildImage(f), kChipBufferWrite);
     EXPECT_FALSE(f.session.files.InputFile);
     EXPECT_FALSE(f.session.files.OutputFile);
-    if (directory) {
-      EXPECT_EQ(f.ui.Notices(), std::vector<std::string>{FileErrorNotice(image, "Zugriff verweigert")});
+    EXPECT_EQ(f.ui.Notices(), std::vector<std::string>{FileErrorNotice(image, "Datei existiert schon")});
+    if (c.victim != nullptr) {
+      EXPECT_EQ(f.dir.Read("victim.bin"), c.victim);
     } else {
-      EXPECT_EQ(f.ui.Notices(), (std::vector<std::string>{
-                                    kBufferWrite, FileErrorNotice(image, "Kein Platz mehr auf dem Gerät")}));
+      EXPECT_FALSE(f.dir.Exists("victim.bin"));
     }
   }
+}
+
+TEST(ChipBufferTest, ABufferLeftByAnEarlierRunIsReplacedNotRewritten) {
+  FilesFixture f(64);
+  // The old buffer shares its file with another name: rewriting it in place
+  // would change that file too.
+  f.dir.Write(kChipBufferName, "left over");
+  ASSERT_EQ(::link(f.dir.File(kChipBufferName).c_str(), f.dir.File("other.bin").c_str()), 0);
+  f.UseDataFile(":0100000011EE\n:00000001FF\n");
+  ASSERT_EQ(BuildImage(f), kOk);
+  EXPECT_TRUE(f.ui.Notices().empty());
+  EXPECT_EQ(f.dir.Read(kChipBufferName), std::string("\x11") + Erased(63));
+  EXPECT_EQ(f.dir.Read("other.bin"), "left over");
 }
 
 TEST(ChipBufferTest, RecordWritesThatFailEndTheFill) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FileSystem.h"
 #include "platform/ProcessEnvironment.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -161,6 +162,77 @@ TEST(SavedFileTest, TargetsThatCannotBeWritten) {
     }
     EXPECT_EQ(file.Error(), c.error);
   }
+}
+
+// In a world-writable sticky directory such as /tmp, a link is followed only
+// when it belongs to this user or to the directory's owner; a link that
+// points nowhere is never followed to create the file it names.
+TEST(SavedFileTest, LinksThatAnotherUserMayHavePlantedAreNotFollowed) {
+  struct Case {
+    const char* name;
+    bool sticky;         // the link stands in a world-writable sticky directory
+    bool victimExists;   // the file it points to
+    uid_t linkOwner;     // 0: this process's user
+    uid_t directoryOwner;
+    bool opens;
+    int error;
+  };
+  const Case cases[] = {
+      {"own link in a sticky directory", true, true, 0, 0, true, 0},
+      {"dangling link", false, false, 0, 0, false, EEXIST},
+      {"dangling link in a sticky directory", true, false, 0, 0, false, EEXIST},
+      {"another user's link in a sticky directory", true, true, 65534, 0, false, EACCES},
+      {"the directory owner's link in a sticky directory", true, true, 65534, 65534, true, 0},
+      {"another user's link in a plain directory", false, true, 65534, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if ((c.linkOwner != 0 || c.directoryOwner != 0) && ::geteuid() != 0) {
+      std::printf("skipped \"%s\": only root can give a link to another user\n", c.name);
+      continue;
+    }
+    TempDir dir;
+    ::mkdir(dir.File("shared").c_str(), 0777);
+    ::chmod(dir.File("shared").c_str(), c.sticky ? 01777 : 0777);
+    if (c.directoryOwner != 0) {
+      ASSERT_EQ(::chown(dir.File("shared").c_str(), c.directoryOwner, c.directoryOwner), 0);
+    }
+    if (c.victimExists) dir.Write("victim.bin", "precious");
+    const std::string link = dir.File("shared/dump.bin");
+    fs::create_symlink(dir.File("victim.bin"), link);
+    if (c.linkOwner != 0) {
+      ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    }
+    {
+      SavedFile file(link);
+      ASSERT_EQ(file.Open(), c.opens);
+      EXPECT_EQ(file.Error(), c.error);
+      if (c.opens) {
+        ASSERT_TRUE(Put(file, "new"));
+        ASSERT_TRUE(file.Commit());
+      }
+    }
+    if (c.opens) {
+      EXPECT_EQ(dir.Read("victim.bin"), "new");
+    } else if (c.victimExists) {
+      EXPECT_EQ(dir.Read("victim.bin"), "precious");
+    } else {
+      EXPECT_FALSE(dir.Exists("victim.bin"));
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+}
+
+TEST(SavedFileTest, EveryTemporaryNameTakenLeavesTheFileAsItWas) {
+  TempDir dir;
+  dir.Write("dump.bin", "old");
+  const std::string stem = ".zevode-" + std::to_string(ProcessNumber()) + "-";
+  for (int n = 0; n < 100; ++n) dir.Write(stem + std::to_string(n), "someone else's");
+  SavedFile file(dir.File("dump.bin"));
+  EXPECT_FALSE(file.Open());
+  EXPECT_EQ(file.Error(), EEXIST);
+  EXPECT_EQ(dir.Read("dump.bin"), "old");
+  EXPECT_EQ(dir.Read(stem + "7"), "someone else's");
 }
 
 // Both run as an unprivileged user in a child, so that they also hold when

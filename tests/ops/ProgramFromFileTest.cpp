@@ -762,9 +762,9 @@ TEST_F(ProgramFromFileTest, HexFailuresAroundTheChipBuffer) {
        {"Fehler beim Öffnen der Datei\n\n" + dir.File("missing/eepromtemp.tmp") +
         "\n\nDatei oder Verzeichnis existiert nicht"},
        false},
-      // A write of the fill fails with 19, which the run passes on as 3.
-      {"ChipBuffer cannot be written", ":020100001234B7\n:00000001FF\n", "", false, true, kFileError,
-       {"Fehler beim Öffnen der Datei\n\n" + dir.File("eepromtemp.tmp") + "\n\nUngültiges SEEK-Kommando"}, false},
+      // A FIFO at the buffer's name: the buffer is always a new file, never written through another.
+      {"ChipBuffer name taken", ":020100001234B7\n:00000001FF\n", "", false, true, kChipBufferWrite,
+       {"Fehler beim Öffnen der Datei\n\n" + dir.File("eepromtemp.tmp") + "\n\nDatei existiert schon"}, false},
       {"ChipBuffer gone before its deletion", ":020100001234B7\n:00000001FF\n", "", true, false, kChipBufferDelete,
        {header, "Fehler beim Öffnen der Datei\n\n" + dir.File("eepromtemp.tmp") +
                     "\n\nDatei oder Verzeichnis existiert nicht"},
