@@ -4,7 +4,11 @@
 #include <memory>
 
 #include "session/Session.h"
+#include "backend/ChipImageFile.h"
+#include "backend/SimulatorSettings.h"
+#include "base/Format.h"
 #include "base/PathParts.h"
+#include "session/Notices.h"
 #include "sim/ModelChip.h"
 #include "sim/ProgrammerBox.h"
 
@@ -77,13 +81,16 @@ PulseInput PulseFor(PinOut pins) {
   return pins == PinOut::kEprom28 || pins == PinOut::kEprom28Ce ? PulseInput::kChipEnable : PulseInput::kWriteEnable;
 }
 
-std::unique_ptr<ModelChip> MakeChip(const Session& session, const ProgrammerBox& box, const ChipModel& model) {
+std::unique_ptr<ModelChip> MakeChip(Session& session, const ProgrammerBox& box, const ChipModel& model) {
   const BoxConfig& config = box.Config();
   ChipOptions options;
   options.Fault = config.Fault;
-  options.ImagePath = config.Image;
-  if (!options.ImagePath.empty() && options.ImagePath.front() != '/') {
-    options.ImagePath = SplitPath(session.settings.IniPath).DriveAndDirectory() + options.ImagePath;
+  if (!config.Image.empty()) {
+    std::string path = config.Image;
+    if (path.front() != '/') path = SplitPath(session.settings.IniPath).DriveAndDirectory() + path;
+    auto image = std::make_shared<ChipImageFile>(path);
+    if (image->Refused()) MessageBoxBeep(session, Formatted(kSimulatorImageNotice, path.c_str()));
+    options.Image = std::move(image);
   }
   return std::make_unique<ModelChip>(model, options);
 }

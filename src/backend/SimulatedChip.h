@@ -18,8 +18,11 @@ struct Session;
 //    protection state, when it was built from an equal record; any other
 //    chip is replaced.
 // A newly inserted chip reads its contents from the Image file (a relative
-// path is taken from the settings directory) and writes them back whenever
-// its supply is switched off.
+// path is taken from the settings directory), reads them again at a
+// power-up when the file changed meanwhile, and writes them back when its
+// supply is switched off and its contents changed. An Image that is not a
+// regular file is refused with a notice: the chip starts erased and is
+// never written.
 void PrepareSimulatedChip(Session& session, ProgrammerBox* box);
 
 // The chip that a device line describes: package, size, page, write and

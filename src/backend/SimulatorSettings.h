@@ -9,6 +9,9 @@ struct Session;
 inline constexpr const char* kSimulatorSection = "Simulator";
 inline constexpr const char* kSimulatorValueNotice =
     "Wert in 'KORVEX.INI' nicht verständlich:\n[Simulator] %s=%s\n\nNehme Standardwert %s=%s.";
+inline constexpr const char* kSimulatorImageNotice =
+    "Abbild in 'KORVEX.INI' ist keine gewöhnliche Datei:\n[Simulator] Image=%s\n\n"
+    "Der Baustein beginnt gelöscht und wird nicht gespeichert.";
 
 // The [Simulator] section of the settings file.
 struct SimulatorSettings {

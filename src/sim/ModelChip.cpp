@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "sim/ChipImage.h"
-
 namespace zevode {
 
 namespace {
@@ -53,8 +51,9 @@ ModelChip::ModelChip(ChipModel model, ChipOptions options)
       random_(options_.Seed),
       page_(model_.PageSize == 0 ? 1 : model_.PageSize, -1) {
   if (model_.PageSize == 0) model_.PageSize = 1;
-  contents_ = options_.ImagePath.empty() ? std::vector<uint8_t>(model_.Size, 0xFF)
-                                         : LoadChipImage(options_.ImagePath, model_.Size);
+  contents_.assign(model_.Size, 0xFF);
+  if (options_.Image) kept_ = contents_;
+  ReadImage();
   const bool hasProtection = model_.UnlockA != 0;
   protected_ = hasProtection && (model_.FactoryProtected || options_.Fault.Kind == BoxFault::kFactoryProtected);
 }
@@ -93,6 +92,7 @@ void ModelChip::Drive(const SocketLines& lines) {
 
   const bool supplied = InRange(pins.Vcc, model_.VccMin, model_.VccMax);
   if (supplied_ && !supplied) PowerLost();
+  if (!supplied_ && supplied) ReadImage();
   supplied_ = supplied;
 
   const bool pulseLow = PulseLow(pins);
@@ -169,14 +169,25 @@ void ModelChip::Advance(uint64_t now) {
 }
 
 // Without supply every load, cycle and pending command is lost; what the
-// cells hold and the protection state stay. The image is kept now.
+// cells hold and the protection state stay. The image is kept now, when
+// the cells changed.
 void ModelChip::PowerLost() {
   phase_ = Phase::kIdle;
   commandCount_ = 0;
   protectAfter_.reset();
   authorized_ = false;
   pulseLow_ = false;
-  if (!options_.ImagePath.empty()) SaveChipImage(options_.ImagePath, contents_);
+  if (options_.Image && contents_ != kept_ && options_.Image->Keep(contents_)) kept_ = contents_;
+}
+
+// The image changed while the chip was out of supply: as a chip taken out
+// and written elsewhere, it holds what the image holds now.
+void ModelChip::ReadImage() {
+  if (!options_.Image) return;
+  if (std::optional<std::vector<uint8_t>> read = options_.Image->ReadIfChanged(model_.Size)) {
+    contents_ = std::move(*read);
+    kept_ = contents_;
+  }
 }
 
 void ModelChip::PulseStarts(const ChipPins& pins, uint64_t now) {

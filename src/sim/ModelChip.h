@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "sim/BoxConfig.h"
+#include "sim/ChipImage.h"
 #include "sim/ChipModel.h"
 #include "sim/SocketChip.h"
 #include "sim/SocketPins.h"
@@ -45,7 +47,10 @@ const char* ViolationText(ChipViolationKind kind);
 
 struct ChipOptions {
   FaultSetting Fault;      // the chip faults (never-completes, slow-chip, stuck-bit, factory-protected)
-  std::string ImagePath;   // empty: contents are not kept between runs
+  // Read at insertion and, when it changed meanwhile, at each power-up; kept
+  // at a power-down that finds the contents changed. None: the contents are
+  // not kept between runs.
+  std::shared_ptr<ChipImage> Image;
   uint32_t Seed = 0x2E5EED;  // source of the bytes that an Atmel sector write leaves undefined
 };
 
@@ -97,6 +102,7 @@ class ModelChip : public SocketChip {
   void Record(ChipViolationKind kind, bool condition, uint64_t now);
   void Advance(uint64_t now);
   void PowerLost();
+  void ReadImage();
   void PulseStarts(const ChipPins& pins, uint64_t now);
   void PulseGoesOn(const ChipPins& pins);
   void PulseEnds(const SocketLines& lines, uint64_t now);
@@ -123,6 +129,7 @@ class ModelChip : public SocketChip {
   bool pinsDriven_ = false;
   uint32_t mask_;
   std::vector<uint8_t> contents_;
+  std::vector<uint8_t> kept_;  // the contents as the image last held them
   bool protected_ = false;
   std::vector<ChipViolation> violations_;
   std::array<bool, 5> violationActive_{};

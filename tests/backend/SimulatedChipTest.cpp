@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/PortAccess.h"
 #include "base/StatusCode.h"
@@ -162,6 +168,101 @@ TEST_F(SimulatedChipTest, ARelativeImageLivesBesideTheSettingsFile) {
   const std::string saved = dir.Read("sim-chip.bin");
   ASSERT_EQ(saved.size(), 2048u);
   EXPECT_EQ(saved[0x7FF], '\0');
+}
+
+// An image edited while the chip is out of supply is what the chip holds at
+// the next power-up; a chip whose cells did not change writes nothing.
+TEST_F(SimulatedChipTest, TheImageIsReadAgainWhenItChangedAndWrittenOnlyWhenTheChipDid) {
+  dir.Write("sim-chip.bin", std::string(4, '\x42'));
+  UseBox("auto");
+  session.device = Device("AT28C16", 24, 2048, 1, 0);
+  PrepareSimulatedChip(session, backend.SimulatedBox);
+  SocketDriver drive(*backend.SimulatedBox, 24, 2048);
+  // A blank check: the cells stay, the image is not written.
+  drive.PowerUp();
+  EXPECT_EQ(drive.ReadAt(3), 0x42);
+  drive.PowerDown();
+  EXPECT_EQ(dir.Read("sim-chip.bin"), std::string(4, '\x42'));
+  // Edited by hand, shorter than before.
+  dir.Write("sim-chip.bin", "\x11\x22");
+  drive.PowerUp();
+  EXPECT_EQ(drive.ReadAt(0), 0x11);
+  EXPECT_EQ(drive.ReadAt(3), 0xFF);
+  drive.CommandWrite(0x7FF, 0x00);
+  drive.Wait(10100);
+  drive.PowerDown();
+  std::string expected = "\x11\x22" + std::string(2045, '\xFF') + std::string(1, '\0');
+  EXPECT_EQ(dir.Read("sim-chip.bin"), expected);
+  // Edited again, the same size: still seen.
+  expected[1] = '\x33';
+  dir.Write("sim-chip.bin", expected);
+  drive.PowerUp();
+  EXPECT_EQ(drive.ReadAt(1), 0x33);
+  drive.PowerDown();
+  // Removed: the chip is erased, and stays without an image until it changes.
+  ::unlink(dir.File("sim-chip.bin").c_str());
+  drive.PowerUp();
+  EXPECT_EQ(drive.ReadAt(0x7FF), 0xFF);
+  drive.PowerDown();
+  EXPECT_FALSE(dir.Exists("sim-chip.bin"));
+  EXPECT_TRUE(ui.Notices().empty());
+}
+
+TEST_F(SimulatedChipTest, AnImageThatIsNoRegularFileIsNeverReadNorWritten) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+  };
+  const Case cases[] = {
+      {"a directory", [](const TempDir& d) { ::mkdir(d.File("image").c_str(), 0755); }},
+      {"a link to a device", [](const TempDir& d) { ::symlink("/dev/zero", d.File("image").c_str()); }},
+      {"a FIFO", [](const TempDir& d) { ::mkfifo(d.File("image").c_str(), 0644); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir place;
+    c.make(place);
+    const std::string image = place.File("image");
+    struct stat before {};
+    ASSERT_EQ(::lstat(image.c_str(), &before), 0);
+    ui.calls.clear();
+    UseBox("auto", image);
+    session.device = Device("AT28C16", 24, 2048, 1, 0);
+    PrepareSimulatedChip(session, backend.SimulatedBox);
+    EXPECT_EQ(ui.Notices(), std::vector<std::string>{"Abbild in 'KORVEX.INI' ist keine gewöhnliche Datei:\n"
+                                                     "[Simulator] Image=" + image + "\n\n"
+                                                     "Der Baustein beginnt gelöscht und wird nicht gespeichert."});
+    ASSERT_NE(Socket(), nullptr);
+    EXPECT_EQ(Socket()->Contents(), std::vector<uint8_t>(2048, 0xFF));
+    SocketDriver drive(*backend.SimulatedBox, 24, 2048);
+    drive.PowerUp();
+    drive.CommandWrite(0x10, 0x5A);
+    drive.Wait(10100);
+    drive.PowerDown();
+    EXPECT_EQ(Socket()->Contents()[0x10], 0x5A);
+    struct stat after {};
+    ASSERT_EQ(::lstat(image.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_FALSE(place.Exists("image.new"));
+  }
+}
+
+// The image is written as a saved file is: never through a name that someone
+// placed beside it.
+TEST_F(SimulatedChipTest, TheImageIsNotWrittenThroughALinkBesideIt) {
+  dir.Write("victim.bin", "precious");
+  ASSERT_EQ(::symlink(dir.File("victim.bin").c_str(), dir.File("sim-chip.bin.new").c_str()), 0);
+  UseBox("auto");
+  session.device = Device("AT28C16", 24, 2048, 1, 0);
+  PrepareSimulatedChip(session, backend.SimulatedBox);
+  SocketDriver drive(*backend.SimulatedBox, 24, 2048);
+  drive.PowerUp();
+  drive.CommandWrite(0, 0x00);
+  drive.Wait(10100);
+  drive.PowerDown();
+  EXPECT_EQ(dir.Read("victim.bin"), "precious");
+  EXPECT_EQ(dir.Read("sim-chip.bin"), std::string(1, '\0') + std::string(2047, '\xFF'));
 }
 
 TEST_F(SimulatedChipTest, ChipsBuiltFromRecordsTakeTheRecordsValues) {

@@ -163,17 +163,17 @@ TEST(CliEndToEndTest, ChipCommandsOnTheSimulatedBox) {
     std::vector<std::string> arguments;
     int exitCode;
     std::string err;
-    std::string chipAfter;  // empty: no image written (the socket was never powered)
+    std::string chipAfter;  // empty: no image written (never powered, or its cells never changed)
   };
   const Case cases[] = {
       {"blank on an erased chip", "", {"blank", "--yes", "TINY64"}, 0, std::string(kTinyBlankSummary) + "Baustein ist leer\n",
-       blankChip},
+       ""},
       {"blank on a written chip", written, {"blank", "--yes", "TINY64"}, 1,
        std::string(kTinyBlankSummary) + "Blank Check Fehler\nAdresse 0\nByte 0xFF\nGelesen 0xCC\n", written},
       {"blank, written only at the end", WithByte(blankChip, 63, '\x7E'), {"blank", "-y", "TINY64"}, 1,
        std::string(kTinyBlankSummary) + "Blank Check Fehler\nAdresse 63\nByte 0xFF\nGelesen 0x7E\n",
        WithByte(blankChip, 63, '\x7E')},
-      {"quiet leaves out the summary and the success", "", {"-q", "-y", "blank", "TINY64"}, 0, "", blankChip},
+      {"quiet leaves out the summary and the success", "", {"-q", "-y", "blank", "TINY64"}, 0, "", ""},
       {"no terminal and no --yes: Cancel", written, {"blank", "TINY64"}, 5, std::string(kTinyBlankSummary) + kDeclined,
        written},
       {"verify agrees", written, {"verify", "--yes", "TINY64", "same.bin"}, 0,
@@ -190,9 +190,9 @@ TEST(CliEndToEndTest, ChipCommandsOnTheSimulatedBox) {
            checksumNotice + "Fehler beim Lesen der Hex-Datei !\n",
        written},
       {"a chip named with its manufacturer", "", {"blank", "--yes", "Other/TWIN"}, 0,
-       "TWIN, EEPROM Leertest, Anzahl Bytes: 64 (0x40)\nBaustein ist leer\n", blankChip},
+       "TWIN, EEPROM Leertest, Anzahl Bytes: 64 (0x40)\nBaustein ist leer\n", ""},
       {"a chip named in other case", "", {"blank", "--yes", "tiny64"}, 0,
-       std::string(kTinyBlankSummary) + "Baustein ist leer\n", blankChip},
+       std::string(kTinyBlankSummary) + "Baustein ist leer\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

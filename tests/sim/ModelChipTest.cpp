@@ -372,7 +372,7 @@ TEST(ModelChipTest, FlashRewritesWholeSectors) {
   again.drive.PowerUp();
   LoadSector(again, {{0x0100, 0x12}, {0x0101, 0x34}});
   EXPECT_EQ(again.chip->Contents(), cells);  // same seed, same bytes
-  Rig otherSeed("AT29C256", ChipOptions{{}, "", 7});
+  Rig otherSeed("AT29C256", ChipOptions{{}, nullptr, 7});
   otherSeed.drive.PowerUp();
   LoadSector(otherSeed, {{0x0100, 0x12}, {0x0101, 0x34}});
   EXPECT_NE(otherSeed.chip->Contents(), cells);
@@ -579,33 +579,57 @@ TEST(ModelChipTest, ChipFaultsFromTheBoxConfiguration) {
   }
 }
 
-TEST(ModelChipTest, ImageIsReadAtInsertionAndWrittenAtEachPowerOff) {
-  TempDir dir;
-  dir.Write("chip.bin", std::string("\x01\x02\x03", 3));
+// An image held in memory, changed by the test as a user would edit the file.
+class HeldImage : public ChipImage {
+ public:
+  std::optional<std::vector<uint8_t>> ReadIfChanged(uint32_t size) override {
+    if (!changed) return std::nullopt;
+    changed = false;
+    std::vector<uint8_t> read = bytes;
+    read.resize(size, 0xFF);
+    return read;
+  }
+  bool Keep(const std::vector<uint8_t>& kept) override {
+    bytes = kept;
+    ++keeps;
+    return true;
+  }
+  std::vector<uint8_t> bytes;
+  bool changed = true;
+  int keeps = 0;
+};
+
+TEST(ModelChipTest, TheImageIsReadWhenItChangedAndKeptWhenTheCellsChanged) {
+  auto image = std::make_shared<HeldImage>();
+  image->bytes = {1, 2, 3};
   ChipOptions options;
-  options.ImagePath = dir.File("chip.bin");
+  options.Image = image;
   auto chip = std::make_unique<ModelChip>(Model("AT28C16"), options);
   EXPECT_EQ(chip->Contents()[0], 0x01);
   EXPECT_EQ(chip->Contents()[2], 0x03);
-  EXPECT_EQ(chip->Contents()[3], 0xFF);  // a short file is padded
+  EXPECT_EQ(chip->Contents()[3], 0xFF);  // a short image is padded
   ModelChip* socket = chip.get();
   ProgrammerBox box;
   box.InsertChip(std::move(chip));
   SocketDriver drive(box, 24, 2048);
   drive.PowerUp();
+  drive.PowerDown();
+  EXPECT_EQ(image->keeps, 0);  // nothing written, nothing kept
+  drive.PowerUp();
   drive.CommandWrite(0x10, 0x5A);
   drive.Wait(1100);
-  EXPECT_EQ(dir.Read("chip.bin").size(), 3u);  // not before the supply goes off
+  EXPECT_EQ(image->keeps, 0);  // not before the supply goes off
   drive.PowerDown();
-  const std::string saved = dir.Read("chip.bin");
-  ASSERT_EQ(saved.size(), 2048u);
-  EXPECT_EQ(saved.substr(0, 4), std::string("\x01\x02\x03\xFF", 4));
-  EXPECT_EQ(static_cast<uint8_t>(saved[0x10]), 0x5A);
-  EXPECT_EQ(socket->Contents(), std::vector<uint8_t>(saved.begin(), saved.end()));
-
-  // A longer file is cut; a missing one gives an erased chip.
-  EXPECT_EQ(LoadChipImage(dir.File("chip.bin"), 4), (std::vector<uint8_t>{1, 2, 3, 0xFF}));
-  EXPECT_EQ(LoadChipImage(dir.File("none.bin"), 2), (std::vector<uint8_t>{0xFF, 0xFF}));
+  ASSERT_EQ(image->keeps, 1);
+  EXPECT_EQ(image->bytes, socket->Contents());
+  EXPECT_EQ(image->bytes[0x10], 0x5A);
+  // Changed while the chip was out of supply: read at the power-up.
+  image->bytes.assign(2048, 0x77);
+  image->changed = true;
+  drive.PowerUp();
+  EXPECT_EQ(socket->Contents(), std::vector<uint8_t>(2048, 0x77));
+  drive.PowerDown();
+  EXPECT_EQ(image->keeps, 1);
 }
 
 TEST(ModelChipTest, TheModelTableIsConsistent) {
