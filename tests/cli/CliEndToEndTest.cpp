@@ -344,9 +344,13 @@ TEST(CliEndToEndTest, ListAndInfoShowTheLibraryAsTheWindowDoes) {
 
 TEST(CliEndToEndTest, CtrlCDuringALongRunCancelsItAndPowersTheSocketDown) {
   CliFixture f;
-  // Paced like a real port: reading 512 KB takes seconds.
+  // Paced like a real port: programming 512 KB takes many seconds.
   f.dir.Write("KORVEX.INI", SimulatorIni("", "real"));
-  CliProcess run(f.dir, {"blank", "--yes", "AT29C040A"});
+  // No erased byte in the file: each programmed cell differs from an erased one.
+  std::string data(524288, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i % 251);
+  f.dir.Write("data.bin", data);
+  CliProcess run(f.dir, {"program", "--yes", "--no-erase", "--no-verify", "AT29C040A", "data.bin"});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (run.ErrSoFar().empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -355,10 +359,21 @@ TEST(CliEndToEndTest, CtrlCDuringALongRunCancelsItAndPowersTheSocketDown) {
   run.Signal(SIGINT);
   const CliResult result = run.Finish();
   EXPECT_EQ(result.ExitCode, 5);
-  EXPECT_EQ(result.Err, "AT29C040A, EEPROM Leertest, Anzahl Bytes: 524288 (0x80000)\nLeertest abgebrochen !\n");
-  // The box writes the chip's image when its supply is switched off: the
-  // socket was powered down before the program ended.
-  EXPECT_EQ(f.Chip(), Cells(524288, '\xFF'));
+  EXPECT_EQ(result.Err,
+            "AT29C040A, EEPROM programmieren (BIN), Anzahl Bytes: 524288 (0x80000), Höchste Adresse: 524287 "
+            "(0x7FFFF)\nProgrammierung abgebrochen !\n");
+  // The box writes the chip's changed cells to its image only when its
+  // supply is switched off: an image that holds the first sectors of the
+  // file, and erased cells after them, proves that the socket was powered
+  // down before the program ended.
+  const std::string chip = f.Chip();
+  ASSERT_EQ(chip.size(), data.size());
+  // The chip is written in sectors of 256 bytes.
+  size_t programmed = 0;
+  while (programmed < chip.size() && chip.compare(programmed, 256, data, programmed, 256) == 0) programmed += 256;
+  EXPECT_GT(programmed, 0u);
+  EXPECT_LT(programmed, data.size());
+  EXPECT_EQ(chip.substr(programmed), std::string(data.size() - programmed, '\xFF'));
 }
 
 TEST(CliEndToEndTest, HelpNamesEveryCommandOptionAndExitStatus) {
