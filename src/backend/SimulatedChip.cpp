@@ -77,7 +77,7 @@ PulseInput PulseFor(PinOut pins) {
   return pins == PinOut::kEprom28 || pins == PinOut::kEprom28Ce ? PulseInput::kChipEnable : PulseInput::kWriteEnable;
 }
 
-std::unique_ptr<ModelChip> MakeChip(const Session& session, const ProgrammerBox& box, const ChipModel& model) {
+std::unique_ptr<ModelChip> MakeChip(const Session& session, const ProgrammerBox& box, const ChipDatasheet& model) {
   const BoxConfig& config = box.Config();
   ChipOptions options;
   options.Fault = config.Fault;
@@ -90,8 +90,8 @@ std::unique_ptr<ModelChip> MakeChip(const Session& session, const ProgrammerBox&
 
 }  // namespace
 
-ChipModel ChipModelFromDevice(const DeviceRecord& device) {
-  ChipModel model;
+ChipDatasheet DatasheetFromDevice(const DeviceRecord& device) {
+  ChipDatasheet model;
   model.Name = device.ChipName;
   const bool winbond = !device.ChipName.empty() && (device.ChipName.front() == 'W' || device.ChipName.front() == 'w');
   model.Family = FamilyOf(device.Method);
@@ -137,7 +137,7 @@ ChipModel ChipModelFromDevice(const DeviceRecord& device) {
 void PrepareSimulatedChip(Session& session, ProgrammerBox* box) {
   if (box == nullptr) return;
   const std::string& chipSetting = box->Config().Chip;
-  if (const ChipModel* named = chipSetting == "auto" ? nullptr : FindChipModel(chipSetting)) {
+  if (const ChipDatasheet* named = chipSetting == "auto" ? nullptr : FindChipDatasheet(chipSetting)) {
     if (box->Chip() == nullptr) box->InsertChip(MakeChip(session, *box, *named));
     return;
   }
@@ -147,9 +147,9 @@ void PrepareSimulatedChip(Session& session, ProgrammerBox* box) {
     box->RemoveChip();
     return;
   }
-  const ChipModel wanted = ChipModelFromDevice(device);
+  const ChipDatasheet wanted = DatasheetFromDevice(device);
   const auto* present = dynamic_cast<const ModelChip*>(box->Chip());
-  if (present != nullptr && present->Model() == wanted) return;
+  if (present != nullptr && present->Datasheet() == wanted) return;
   box->InsertChip(MakeChip(session, *box, wanted));
 }
 

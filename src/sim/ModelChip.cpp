@@ -45,7 +45,7 @@ const char* ViolationText(ChipViolationKind kind) {
   return "";
 }
 
-ModelChip::ModelChip(ChipModel model, ChipOptions options)
+ModelChip::ModelChip(ChipDatasheet model, ChipOptions options)
     : model_(std::move(model)),
       options_(std::move(options)),
       decoder_(model_),

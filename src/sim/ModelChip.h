@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sim/BoxConfig.h"
-#include "sim/ChipModel.h"
+#include "sim/ChipDatasheet.h"
 #include "sim/SocketChip.h"
 #include "sim/SocketPins.h"
 
@@ -58,13 +58,13 @@ inline constexpr uint32_t kSlowChipFactor = 4;
 // and erase cycles on the box's clock.
 class ModelChip : public SocketChip {
  public:
-  explicit ModelChip(ChipModel model, ChipOptions options = {});
+  explicit ModelChip(ChipDatasheet model, ChipOptions options = {});
 
   void Drive(const SocketLines& lines) override;
   std::optional<uint8_t> DataOutput(const SocketLines& lines) override;
 
   // Observation.
-  const ChipModel& Model() const { return model_; }
+  const ChipDatasheet& Datasheet() const { return model_; }
   const std::vector<uint8_t>& Contents() const { return contents_; }
   bool Protected() const { return protected_; }
   bool Supplied() const { return supplied_; }
@@ -110,7 +110,7 @@ class ModelChip : public SocketChip {
   uint64_t Stretched(uint32_t duration) const;
   uint8_t ReadCell(uint32_t address) const;
 
-  ChipModel model_;
+  ChipDatasheet model_;
   ChipOptions options_;
   SocketDecoder decoder_;
   // The pins of the last lines decoded: the data read that follows a

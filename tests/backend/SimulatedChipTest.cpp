@@ -91,8 +91,8 @@ TEST_F(SimulatedChipTest, ASimulatedChipIsSizedByWhatTheSocketAddresses) {
       PrepareSimulatedChip(session, backend.SimulatedBox);
       const ModelChip* chip = Socket();
       if (chip == nullptr) return 3;
-      if (chip->Model().Size == c.size && chip->Model().PageSize == c.page) return 0;
-      std::fprintf(stderr, "size %u, page %u\n", chip->Model().Size, chip->Model().PageSize);
+      if (chip->Datasheet().Size == c.size && chip->Datasheet().PageSize == c.page) return 0;
+      std::fprintf(stderr, "size %u, page %u\n", chip->Datasheet().Size, chip->Datasheet().PageSize);
       return 1;
     });
     EXPECT_EQ(result, 0);
@@ -106,7 +106,7 @@ TEST_F(SimulatedChipTest, AutoKeepsAChipBuiltFromAnEqualRecordAndReplacesAnyOthe
   PrepareSimulatedChip(session, backend.SimulatedBox);
   ModelChip* first = Socket();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->Model().Size, 32768u);
+  EXPECT_EQ(first->Datasheet().Size, 32768u);
   first->SetProtected(true);
 
   PrepareSimulatedChip(session, backend.SimulatedBox);  // the same record again: the chip stays as it is
@@ -117,7 +117,7 @@ TEST_F(SimulatedChipTest, AutoKeepsAChipBuiltFromAnEqualRecordAndReplacesAnyOthe
   PrepareSimulatedChip(session, backend.SimulatedBox);
   ASSERT_NE(Socket(), nullptr);
   EXPECT_NE(Socket(), first);
-  EXPECT_EQ(Socket()->Model().Package, 32);
+  EXPECT_EQ(Socket()->Datasheet().Package, 32);
 
   session.device.Programtime = 5000;  // one value differs: another chip
   ModelChip* second = Socket();
@@ -135,7 +135,7 @@ TEST_F(SimulatedChipTest, ANamedModelIsInsertedOnceWhateverTheSelection) {
   PrepareSimulatedChip(session, backend.SimulatedBox);
   ModelChip* chip = Socket();
   ASSERT_NE(chip, nullptr);
-  EXPECT_EQ(chip->Model(), *FindChipModel("W29C020"));
+  EXPECT_EQ(chip->Datasheet(), *FindChipDatasheet("W29C020"));
   session.device = Device("AT28C256", 28, 32768, 64, 3);
   PrepareSimulatedChip(session, backend.SimulatedBox);
   EXPECT_EQ(Socket(), chip);
@@ -143,7 +143,7 @@ TEST_F(SimulatedChipTest, ANamedModelIsInsertedOnceWhateverTheSelection) {
   UseBox("NoSuchChip");  // unknown: built from the record, as with auto
   PrepareSimulatedChip(session, backend.SimulatedBox);
   ASSERT_NE(Socket(), nullptr);
-  EXPECT_EQ(Socket()->Model().Name, "AT28C256");
+  EXPECT_EQ(Socket()->Datasheet().Name, "AT28C256");
 }
 
 TEST_F(SimulatedChipTest, ARelativeImageLivesBesideTheSettingsFile) {
@@ -198,7 +198,7 @@ TEST_F(SimulatedChipTest, ChipsBuiltFromRecordsTakeTheRecordsValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device.ChipName);
-    const ChipModel model = ChipModelFromDevice(c.device);
+    const ChipDatasheet model = DatasheetFromDevice(c.device);
     EXPECT_EQ(model.Family, c.family);
     EXPECT_EQ(model.Pins, c.pins);
     EXPECT_EQ(model.Size, c.device.MemorySize);

@@ -22,8 +22,8 @@ uint8_t Pattern(uint32_t address) {
   return static_cast<uint8_t>(((address ^ (address >> 8) ^ (address >> 16)) * 0x1D + (address >> 8) * 3 + 0x33));
 }
 
-const ChipModel& Model(const std::string& name) {
-  const ChipModel* model = FindChipModel(name);
+const ChipDatasheet& Model(const std::string& name) {
+  const ChipDatasheet* model = FindChipDatasheet(name);
   EXPECT_NE(model, nullptr) << name;
   return *model;
 }
@@ -44,7 +44,7 @@ struct Rig {
     return kinds;
   }
 
-  const ChipModel& model;
+  const ChipDatasheet& model;
   ProgrammerBox box;
   SocketDriver drive;
   ModelChip* chip = nullptr;
@@ -91,7 +91,7 @@ TEST(ModelChipTest, DecodesTheAddressFromTheRegisterBitsOfItsPackageAndSize) {
 }
 
 TEST(ModelChipTest, EveryModelReadsBackThroughTheProgrammersMapping) {
-  for (const ChipModel& model : ChipModels()) {
+  for (const ChipDatasheet& model : ChipDatasheets()) {
     SCOPED_TRACE(model.Name);
     Rig rig(model.Name);
     std::vector<uint8_t> contents(model.Size);
@@ -610,10 +610,10 @@ TEST(ModelChipTest, ImageIsReadAtInsertionAndWrittenAtEachPowerOff) {
 
 TEST(ModelChipTest, TheModelTableIsConsistent) {
   std::set<std::string> names;
-  for (const ChipModel& model : ChipModels()) {
+  for (const ChipDatasheet& model : ChipDatasheets()) {
     SCOPED_TRACE(model.Name);
     EXPECT_TRUE(names.insert(model.Name).second);
-    EXPECT_EQ(FindChipModel(model.Name + "-90"), &model);
+    EXPECT_EQ(FindChipDatasheet(model.Name + "-90"), &model);
     EXPECT_EQ(model.Size & (model.Size - 1), 0u);
     EXPECT_EQ(model.PageSize & (model.PageSize - 1), 0u);
     EXPECT_LE(model.PageSize, model.Size);
@@ -631,8 +631,8 @@ TEST(ModelChipTest, TheModelTableIsConsistent) {
       EXPECT_LE(model.ProgramVppMax, model.VppLimit);
     }
   }
-  EXPECT_EQ(FindChipModel("at28c256")->Name, "AT28C256");
-  EXPECT_EQ(FindChipModel("AT28C999"), nullptr);
+  EXPECT_EQ(FindChipDatasheet("at28c256")->Name, "AT28C256");
+  EXPECT_EQ(FindChipDatasheet("AT28C999"), nullptr);
 }
 
 }  // namespace
@@ -669,7 +669,7 @@ namespace {
 // A chip built from a library line may write bytes singly and still know the
 // command sequences: a lone first command byte is an ordinary write.
 TEST(ModelChipTest, AByteWriteChipWithCommandsWritesALoneCommandByte) {
-  ChipModel model = Model("AT28C16");
+  ChipDatasheet model = Model("AT28C16");
   model.UnlockA = 0x555;
   model.UnlockB = 0x2AA;
   ProgrammerBox box;
