@@ -14,7 +14,7 @@
 #include "session/Session.h"
 #include "sim/ModelChip.h"
 #include "sim/ProgrammerBox.h"
-#include "support/ScriptedUi.h"
+#include "support/ScriptedFeedback.h"
 #include "support/TempDir.h"
 
 namespace zevode {
@@ -54,7 +54,7 @@ class SimulatedChipTest : public ::testing::Test {
   ModelChip* Socket() { return dynamic_cast<ModelChip*>(backend.SimulatedBox->Chip()); }
 
   TempDir dir;
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session{ui, dir.MakeEnvironment()};
   PortBackend backend;
 };
