@@ -26,7 +26,7 @@ void RunExchanges(benchmark::State& state, uint32_t ackDelay, const char* chip =
   config.AckDelay = ackDelay;
   auto box = std::make_unique<ProgrammerBox>(config);
   ProgrammerBox& observed = *box;
-  if (chip != nullptr) observed.InsertChip(std::make_unique<ModelChip>(*FindChipModel(chip)));
+  if (chip != nullptr) observed.InsertChip(std::make_unique<ModelChip>(*FindChipDatasheet(chip)));
   session.link.Port = std::move(box);
 
   uint64_t exchanges = 0;

@@ -38,7 +38,7 @@ void BM_BlankCheck512K(benchmark::State& state) {
   Session session(ui);
   SetUpBenchChip(session, "AT28C040", kChipSize);
   ProgrammerBox& observed = PlugIn(session, FastBox());
-  observed.InsertChip(std::make_unique<ModelChip>(*FindChipModel("AT28C040")));
+  observed.InsertChip(std::make_unique<ModelChip>(*FindChipDatasheet("AT28C040")));
 
   uint64_t exchanges = 0;
   uint64_t bytes = 0;

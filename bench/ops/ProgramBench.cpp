@@ -89,7 +89,7 @@ void BM_ProgramBinary512K(benchmark::State& state) {
   uint64_t runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto chip = std::make_unique<ModelChip>(*FindChipModel("AT28C040"));
+    auto chip = std::make_unique<ModelChip>(*FindChipDatasheet("AT28C040"));
     const ModelChip& inserted = *chip;
     observed.InsertChip(std::move(chip));
     const uint64_t exchangesBefore = observed.Exchanges();

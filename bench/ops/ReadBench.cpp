@@ -85,7 +85,7 @@ void BM_ReadChipToIntel32File(benchmark::State& state) {
   session.settings.FFSave = 1;
   session.device.Pagesize = 256;
   ProgrammerBox& observed = PlugIn(session, FastBox());
-  auto chip = std::make_unique<ModelChip>(ChipModelFromDevice(session.device));
+  auto chip = std::make_unique<ModelChip>(DatasheetFromDevice(session.device));
   std::vector<uint8_t> contents(size);
   for (uint32_t a = 0; a < size; ++a) contents[a] = static_cast<uint8_t>(a * 7 + (a >> 8));
   chip->SetContents(contents);

@@ -44,7 +44,7 @@ void BM_VerifyBinary512K(benchmark::State& state) {
   }
 
   ProgrammerBox& observed = PlugIn(session, FastBox());
-  auto chip = std::make_unique<ModelChip>(*FindChipModel("AT28C040"));
+  auto chip = std::make_unique<ModelChip>(*FindChipDatasheet("AT28C040"));
   chip->SetContents(contents);
   observed.InsertChip(std::move(chip));
 

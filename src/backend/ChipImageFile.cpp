@@ -8,16 +8,15 @@
 
 namespace zevode {
 
-ChipImageFile::ChipImageFile(std::string path) : path_(std::move(path)) { refused_ = !Usable(); }
-
-// Another user's link in a shared directory would choose the file.
-bool ChipImageFile::Usable() const {
-  const PathKind kind = StatusOfPath(path_).Kind;
-  return (kind == PathKind::kRegular || kind == PathKind::kMissing) && !IsForeignLink(path_);
+bool UsableChipFile(const std::string& path) {
+  const PathKind kind = StatusOfPath(path).Kind;
+  return (kind == PathKind::kRegular || kind == PathKind::kMissing) && !IsForeignLink(path);
 }
 
+ChipImageFile::ChipImageFile(std::string path) : path_(std::move(path)) { refused_ = !UsableChipFile(path_); }
+
 std::optional<std::vector<uint8_t>> ChipImageFile::ReadIfChanged(uint32_t size) {
-  if (refused_ || !Usable()) return std::nullopt;
+  if (refused_ || !UsableChipFile(path_)) return std::nullopt;
   const std::optional<FileStamp> stamp = StampOfPath(path_);
   if (read_ && stamp == stamp_) return std::nullopt;
   read_ = true;
@@ -31,7 +30,7 @@ std::optional<std::vector<uint8_t>> ChipImageFile::ReadIfChanged(uint32_t size) 
 }
 
 bool ChipImageFile::Keep(const std::vector<uint8_t>& bytes) {
-  if (refused_ || !Usable()) return false;
+  if (refused_ || !UsableChipFile(path_)) return false;
   SavedFile file(path_);
   if (!file.Open()) return false;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) != bytes.size()) return false;

@@ -15,6 +15,11 @@ namespace zevode {
 // saved data file is (beside itself, replacing the file only when complete)
 // and read again when its file changed since it was last read or written
 // (another file, size or modification time), as after an edit by hand.
+// A regular file or nothing yet, and not another user's link in a shared
+// directory (which would choose the file): the only places a simulated
+// chip's files go.
+bool UsableChipFile(const std::string& path);
+
 class ChipImageFile : public ChipImage {
  public:
   explicit ChipImageFile(std::string path);
@@ -26,8 +31,6 @@ class ChipImageFile : public ChipImage {
   bool Keep(const std::vector<uint8_t>& bytes) override;
 
  private:
-  bool Usable() const;
-
   std::string path_;
   bool refused_ = false;
   bool read_ = false;

@@ -5,6 +5,7 @@
 
 #include "session/Session.h"
 #include "backend/ChipImageFile.h"
+#include "backend/ChipLogFile.h"
 #include "backend/SimulatorSettings.h"
 #include "base/Format.h"
 #include "base/PathParts.h"
@@ -81,7 +82,7 @@ PulseInput PulseFor(PinOut pins) {
   return pins == PinOut::kEprom28 || pins == PinOut::kEprom28Ce ? PulseInput::kChipEnable : PulseInput::kWriteEnable;
 }
 
-std::unique_ptr<ModelChip> MakeChip(Session& session, const ProgrammerBox& box, const ChipModel& model) {
+std::unique_ptr<ModelChip> MakeChip(Session& session, const ProgrammerBox& box, const ChipDatasheet& model) {
   const BoxConfig& config = box.Config();
   ChipOptions options;
   options.Fault = config.Fault;
@@ -92,13 +93,18 @@ std::unique_ptr<ModelChip> MakeChip(Session& session, const ProgrammerBox& box, 
     if (image->Refused()) MessageBoxBeep(session, Formatted(kSimulatorImageNotice, path.c_str()));
     options.Image = std::move(image);
   }
+  if (!config.Log.empty()) {
+    auto log = std::make_shared<ChipLogFile>(config.Log);
+    if (log->Refused()) MessageBoxBeep(session, Formatted(kSimulatorLogNotice, config.Log.c_str()));
+    options.Log = std::move(log);
+  }
   return std::make_unique<ModelChip>(model, options);
 }
 
 }  // namespace
 
-ChipModel ChipModelFromDevice(const DeviceRecord& device) {
-  ChipModel model;
+ChipDatasheet DatasheetFromDevice(const DeviceRecord& device) {
+  ChipDatasheet model;
   model.Name = device.ChipName;
   const bool winbond = !device.ChipName.empty() && (device.ChipName.front() == 'W' || device.ChipName.front() == 'w');
   model.Family = FamilyOf(device.Method);
@@ -144,7 +150,7 @@ ChipModel ChipModelFromDevice(const DeviceRecord& device) {
 void PrepareSimulatedChip(Session& session, ProgrammerBox* box) {
   if (box == nullptr) return;
   const std::string& chipSetting = box->Config().Chip;
-  if (const ChipModel* named = chipSetting == "auto" ? nullptr : FindChipModel(chipSetting)) {
+  if (const ChipDatasheet* named = chipSetting == "auto" ? nullptr : FindChipDatasheet(chipSetting)) {
     if (box->Chip() == nullptr) box->InsertChip(MakeChip(session, *box, *named));
     return;
   }
@@ -154,9 +160,9 @@ void PrepareSimulatedChip(Session& session, ProgrammerBox* box) {
     box->RemoveChip();
     return;
   }
-  const ChipModel wanted = ChipModelFromDevice(device);
+  const ChipDatasheet wanted = DatasheetFromDevice(device);
   const auto* present = dynamic_cast<const ModelChip*>(box->Chip());
-  if (present != nullptr && present->Model() == wanted) return;
+  if (present != nullptr && present->Datasheet() == wanted) return;
   box->InsertChip(MakeChip(session, *box, wanted));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/ChipModel.h"
+#include "sim/ChipDatasheet.h"
 
 namespace zevode {
 
@@ -33,6 +33,6 @@ void PrepareSimulatedChip(Session& session, ProgrammerBox* box);
 // with 12 to 13 V on its programming pin, pulsed on /PGM or, for 28-pin
 // chips of 32 and 64 KB, on /CE. Size and page are held at what the box's
 // 20 address lines reach (1 MB).
-ChipModel ChipModelFromDevice(const DeviceRecord& device);
+ChipDatasheet DatasheetFromDevice(const DeviceRecord& device);
 
 }  // namespace zevode

@@ -52,10 +52,14 @@ SimulatorSettings LoadSimulatorSettings(Session& session, bool silently) {
   ReadKey(session, silently, ini, "Chip", box.Chip, ParseBoxChip, [](const std::string& chip) { return chip; });
   ReadKey(session, silently, ini, "Image", box.Image, [](const std::string& image) { return std::optional(image); },
           [](const std::string& image) { return image; });
+  ReadKey(session, silently, ini, "Log", box.Log, [](const std::string& log) { return std::optional(log); },
+          [](const std::string& log) { return log; });
   ReadKey(session, silently, ini, "Fault", box.Fault, ParseBoxFault, FaultText);
   ReadKey(session, silently, ini, "Speed", box.Speed, ParseBoxSpeed, SpeedText);
 
-  if (box.Image.front() != '/') box.Image = SplitPath(session.settings.IniPath).DriveAndDirectory() + box.Image;
+  const std::string directory = SplitPath(session.settings.IniPath).DriveAndDirectory();
+  if (box.Image.front() != '/') box.Image = directory + box.Image;
+  if (!box.Log.empty() && box.Log.front() != '/') box.Log = directory + box.Log;
   return simulator;
 }
 

@@ -61,20 +61,34 @@ void HighVoltageErase(Session& session) {
   ProgrammingVoltageOff(session);
 }
 
-// Six writes in one load, then the erase time. A load that was interrupted
-// is sent again (after the erase time, for what the chip took of it).
-void CommandErase(Session& session) {
-  PowerUp(session);
+// A command sequence must reach the chip without a gap: one that was
+// interrupted is sent again, up to the attempts of a page. settle runs
+// after each sending (the chip's time for what it took of it).
+template <class Send, class Settle>
+void SendWhole(Session& session, const Send& send, const Settle& settle) {
   int attempts = 0;
   bool interrupted = false;
   do {
     BeginTimedSequence(session);
-    StartPageLoad(session);
-    for (const CommandByte& command : kChipEraseCommands) LoadByteAt(session, command.Address, command.Byte);
+    send();
     interrupted = EndTimedSequence(session);
-    EndPageLoad(session);
-    TimerPulses(session, session.device.EraseLoops);
+    settle();
   } while (interrupted && ++attempts < kPageAttempts && !session.link.LinkFailed);
+}
+
+// Six writes in one load, then the erase time.
+void CommandErase(Session& session) {
+  PowerUp(session);
+  SendWhole(
+      session,
+      [&session] {
+        StartPageLoad(session);
+        for (const CommandByte& command : kChipEraseCommands) LoadByteAt(session, command.Address, command.Byte);
+      },
+      [&session] {
+        EndPageLoad(session);
+        TimerPulses(session, session.device.EraseLoops);
+      });
 }
 
 }  // namespace
@@ -95,18 +109,16 @@ StatusCode EraseChip(Session& session) {
 void ProtectionDisable(Session& session) {
   const std::optional<UnlockPair> pair = UnlockAddresses(session.device.ProtEn);
   if (!pair) return;
-  // An interrupted sequence is sent again: the chip may have taken its
-  // bytes as writes and still be protected.
-  int attempts = 0;
-  bool interrupted = false;
-  do {
-    BeginTimedSequence(session);
-    for (const UnlockCommand& command : kProtectionDisableCommands) {
-      CommandWrite(session, command.AtA ? pair->A : pair->B, command.Byte);
-    }
-    interrupted = EndTimedSequence(session);
-    WaitMilliseconds(session, kProtectionDisableMilliseconds);
-  } while (interrupted && ++attempts < kPageAttempts && !session.link.LinkFailed);
+  // An interrupted sequence may have been taken as writes, the chip still
+  // protected: it is sent again.
+  SendWhole(
+      session,
+      [&session, &pair] {
+        for (const UnlockCommand& command : kProtectionDisableCommands) {
+          CommandWrite(session, command.AtA ? pair->A : pair->B, command.Byte);
+        }
+      },
+      [&session] { WaitMilliseconds(session, kProtectionDisableMilliseconds); });
 }
 
 ProtectionPlan WriteProtectionPlan(const DeviceRecord& device, const Settings& settings) {

@@ -9,52 +9,38 @@ ChipMethod ChipMethodOf(std::string_view chipName, uint8_t vppCode) {
   return sectorFlash ? ChipMethod::kSectorFlash : ChipMethod::kEeprom;
 }
 
-bool EndsWriteByPolling(ChipMethod method) {
+namespace {
+
+// What a method means for the box, in one place.
+struct MethodTraits {
+  bool Polling;           // the end of a write is found by DATA polling
+  bool VppErase;          // the chip erase raises the programming voltage
+  bool WholeSectors;      // every write cycle rewrites a whole sector
+  bool ProgrammableHere;  // this box can program it
+};
+
+MethodTraits TraitsOf(ChipMethod method) {
   switch (method) {
     case ChipMethod::kEeprom:
+      return {true, false, false, true};
     case ChipMethod::kSectorFlash:
+      return {true, false, true, true};
     case ChipMethod::kVppEraseEeprom:
-      return true;
+      return {true, true, false, true};
     case ChipMethod::kHighVoltage:
-      return false;
+      return {false, true, false, false};
   }
-  return true;
+  return {true, false, false, true};
 }
 
-bool ErasesWithProgrammingVoltage(ChipMethod method) {
-  switch (method) {
-    case ChipMethod::kEeprom:
-    case ChipMethod::kSectorFlash:
-      return false;
-    case ChipMethod::kVppEraseEeprom:
-    case ChipMethod::kHighVoltage:
-      return true;
-  }
-  return false;
-}
+}  // namespace
 
-bool WritesWholeSectors(ChipMethod method) {
-  switch (method) {
-    case ChipMethod::kEeprom:
-    case ChipMethod::kVppEraseEeprom:
-    case ChipMethod::kHighVoltage:
-      return false;
-    case ChipMethod::kSectorFlash:
-      return true;
-  }
-  return false;
-}
+bool EndsWriteByPolling(ChipMethod method) { return TraitsOf(method).Polling; }
 
-bool ProgrammableByThisBox(ChipMethod method) {
-  switch (method) {
-    case ChipMethod::kEeprom:
-    case ChipMethod::kSectorFlash:
-    case ChipMethod::kVppEraseEeprom:
-      return true;
-    case ChipMethod::kHighVoltage:
-      return false;
-  }
-  return false;
-}
+bool ErasesWithProgrammingVoltage(ChipMethod method) { return TraitsOf(method).VppErase; }
+
+bool WritesWholeSectors(ChipMethod method) { return TraitsOf(method).WholeSectors; }
+
+bool ProgrammableByThisBox(ChipMethod method) { return TraitsOf(method).ProgrammableHere; }
 
 }  // namespace zevode

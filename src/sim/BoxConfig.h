@@ -46,6 +46,7 @@ struct BoxConfig {
   uint16_t Base = 0x378;              // data port; status and control follow it
   std::string Chip = "auto";          // "auto" or a chip model by name
   std::string Image = "sim-chip.bin"; // contents of the chip in the socket
+  std::string Log;                    // the chip's log of supply switches and misuse; empty: none
   FaultSetting Fault;
   BoxSpeed Speed = BoxSpeed::kFast;
   uint32_t AckDelay = 0;              // status reads before each handshake edge is answered

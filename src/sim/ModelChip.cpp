@@ -27,23 +27,7 @@ bool SameLevels(const SocketLines& a, const SocketLevels& b) {
 
 }  // namespace
 
-const char* ViolationText(ChipViolationKind kind) {
-  switch (kind) {
-    case ChipViolationKind::kVppAboveLimit:
-      return "programming voltage above the chip's limit";
-    case ChipViolationKind::kVppWithoutSupply:
-      return "programming voltage without supply";
-    case ChipViolationKind::kSupplyAboveLimit:
-      return "supply above the chip's limit";
-    case ChipViolationKind::kWrongSupplySwitch:
-      return "supply through another package's switch";
-    case ChipViolationKind::kWriteUnpowered:
-      return "write while unpowered";
-  }
-  return "";
-}
-
-ModelChip::ModelChip(ChipModel model, ChipOptions options)
+ModelChip::ModelChip(ChipDatasheet model, ChipOptions options)
     : model_(std::move(model)),
       options_(std::move(options)),
       decoder_(model_),
@@ -93,6 +77,7 @@ void ModelChip::Drive(const SocketLines& lines) {
   const bool supplied = InRange(pins.Vcc, model_.VccMin, model_.VccMax);
   if (supplied_ && !supplied) PowerLost();
   if (!supplied_ && supplied) ReadImage();
+  if (supplied_ != supplied && options_.Log) options_.Log->SupplySwitched(supplied, now);
   supplied_ = supplied;
 
   const bool pulseLow = PulseLow(pins);
@@ -145,7 +130,10 @@ void ModelChip::CheckElectrical(const ChipPins& pins, uint64_t now) {
 // A condition counts once when it begins, however long it stands.
 void ModelChip::Record(ChipViolationKind kind, bool condition, uint64_t now) {
   bool& active = violationActive_[static_cast<size_t>(kind)];
-  if (condition && !active) violations_.push_back({kind, now});
+  if (condition && !active) {
+    violations_.push_back({kind, now});
+    if (options_.Log) options_.Log->Violated(violations_.back());
+  }
   active = condition;
 }
 

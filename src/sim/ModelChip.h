@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "sim/BoxConfig.h"
+#include "sim/ChipDatasheet.h"
 #include "sim/ChipImage.h"
-#include "sim/ChipModel.h"
+#include "sim/ChipLog.h"
 #include "sim/SocketChip.h"
 #include "sim/SocketPins.h"
 
@@ -28,23 +29,6 @@ struct SocketLevels {
   uint32_t VppMillivolts = 0;
 };
 
-// Electrical misuse that the chip would not survive on real hardware.
-enum class ChipViolationKind {
-  kVppAboveLimit,      // programming voltage above the chip's absolute maximum
-  kVppWithoutSupply,   // programming voltage applied while the chip has no supply
-  kSupplyAboveLimit,   // supply above the chip's absolute maximum
-  kWrongSupplySwitch,  // a supply switch of another package closed with the supply up
-  kWriteUnpowered,     // a write pulse while the chip is not supplied
-};
-
-struct ChipViolation {
-  ChipViolationKind Kind;
-  uint64_t ClockMicroseconds;  // when it began
-  friend bool operator==(const ChipViolation&, const ChipViolation&) = default;
-};
-
-const char* ViolationText(ChipViolationKind kind);
-
 struct ChipOptions {
   FaultSetting Fault;      // the chip faults (never-completes, slow-chip, stuck-bit, factory-protected)
   // Read at insertion and, when it changed meanwhile, at each power-up; kept
@@ -52,6 +36,8 @@ struct ChipOptions {
   // not kept between runs.
   std::shared_ptr<ChipImage> Image;
   uint32_t Seed = 0x2E5EED;  // source of the bytes that an Atmel sector write leaves undefined
+  // Told each switch of the supply and each misuse as it begins. None: nobody watches.
+  std::shared_ptr<ChipLog> Log;
 };
 
 // Write and erase times are this many times the datasheet's with the slow-chip fault.
@@ -63,13 +49,13 @@ inline constexpr uint32_t kSlowChipFactor = 4;
 // and erase cycles on the box's clock.
 class ModelChip : public SocketChip {
  public:
-  explicit ModelChip(ChipModel model, ChipOptions options = {});
+  explicit ModelChip(ChipDatasheet model, ChipOptions options = {});
 
   void Drive(const SocketLines& lines) override;
   std::optional<uint8_t> DataOutput(const SocketLines& lines) override;
 
   // Observation.
-  const ChipModel& Model() const { return model_; }
+  const ChipDatasheet& Datasheet() const { return model_; }
   const std::vector<uint8_t>& Contents() const { return contents_; }
   bool Protected() const { return protected_; }
   bool Supplied() const { return supplied_; }
@@ -116,7 +102,7 @@ class ModelChip : public SocketChip {
   uint64_t Stretched(uint32_t duration) const;
   uint8_t ReadCell(uint32_t address) const;
 
-  ChipModel model_;
+  ChipDatasheet model_;
   ChipOptions options_;
   SocketDecoder decoder_;
   // The pins of the last lines decoded: the data read that follows a

@@ -108,7 +108,7 @@ void ReadSupplyPins(const SocketLines& lines, int package, ChipPins& pins) {
 
 }  // namespace
 
-ChipPins ReadChipPins(const SocketLines& lines, const ChipModel& model) {
+ChipPins ReadChipPins(const SocketLines& lines, const ChipDatasheet& model) {
   const PinTable table = PinsOf(model.Pins);
   const int package = model.Package;
   ChipPins pins;
@@ -134,7 +134,7 @@ constexpr std::array<uint8_t SocketLines::*, 4> kPinRegisters = {
 
 }  // namespace
 
-SocketDecoder::SocketDecoder(const ChipModel& model)
+SocketDecoder::SocketDecoder(const ChipDatasheet& model)
     : package_(model.Package), vppOnOutputEnable_(PinsOf(model.Pins).Control.VppOnOutputEnable) {
   const std::array<AddressTable*, 4> tables = {&top_, &high_, &line_, &low_};
   // With every register at 0 each control line is low; the one bit that

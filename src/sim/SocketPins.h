@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "sim/ChipModel.h"
+#include "sim/ChipDatasheet.h"
 #include "sim/SocketChip.h"
 
 namespace zevode {
@@ -28,7 +28,7 @@ int SocketPin(int package, int chipPin);
 bool SocketPinHigh(const SocketLines& lines, int socketPin);
 // Everything a chip of this model reads from the socket, pin by pin: the
 // definition that SocketDecoder puts into tables.
-ChipPins ReadChipPins(const SocketLines& lines, const ChipModel& model);
+ChipPins ReadChipPins(const SocketLines& lines, const ChipDatasheet& model);
 
 // ReadChipPins of one chip model, in tables built once: every socket pin is
 // one register bit, so a register's byte gives its share of the address in
@@ -36,7 +36,7 @@ ChipPins ReadChipPins(const SocketLines& lines, const ChipModel& model);
 // decodes its pins on every register write; this keeps that to a few loads.
 class SocketDecoder {
  public:
-  explicit SocketDecoder(const ChipModel& model);
+  explicit SocketDecoder(const ChipDatasheet& model);
   ChipPins Decode(const SocketLines& lines) const;
 
  private:

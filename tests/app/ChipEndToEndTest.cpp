@@ -42,7 +42,7 @@ TEST_F(ShippedChipsTest, EveryChipWithADatasheetModelReadsBackWhatTheModelHolds)
     for (size_t d = 0; d < chips.size(); ++d) {
       session.settings.DeviceIndex = static_cast<int>(d);
       ASSERT_EQ(LoadSelectedDevice(session), 0);
-      const ChipModel* model = FindChipModel(session.device.ChipName);
+      const ChipDatasheet* model = FindChipDatasheet(session.device.ChipName);
       if (model == nullptr) continue;
       SCOPED_TRACE(session.device.ChipName);
       ++checked;
@@ -109,7 +109,7 @@ TEST_F(BlankCheckCommandTest, FreshSimulatedChipIsBlank) {
   dialog.OnButton(ControlId::kBlankCheckButton);
   EXPECT_EQ(ui.Notices(), (std::vector<std::string>{kHeader, "Baustein ist leer"}));
   EXPECT_EQ(ui.CallsStartingWith("MessageBox[OKCancel]").size(), 1u);
-  EXPECT_EQ(Chip().Model().Name, "AT28C256");
+  EXPECT_EQ(Chip().Datasheet().Name, "AT28C256");
   EXPECT_TRUE(Chip().Violations().empty());
   ExpectPoweredDown(Box());
   EXPECT_EQ(ui.texts[ControlId::kStatusLine], "Warte auf Eingaben");
@@ -136,7 +136,7 @@ TEST_F(BlankCheckCommandTest, NamedModelStaysWhateverTheSelection) {
   dialog.OnButton(ControlId::kBlankCheckButton);
   // The library says 32 KB, the socket holds an 8 KB chip: its address
   // lines repeat, and the erased chip still reads blank.
-  EXPECT_EQ(Chip().Model().Name, "AT28C64");
+  EXPECT_EQ(Chip().Datasheet().Name, "AT28C64");
   EXPECT_EQ(ui.Notices().back(), "Baustein ist leer");
 }
 
@@ -233,7 +233,7 @@ TEST_F(SplitPageTest, APreemptedPageNeverCompletes) {
     BoxConfig config;
     config.Fault = *ParseBoxFault(c.fault);
     ProgrammerBox& box = PlugBox(config);
-    auto owned = std::make_unique<ModelChip>(*FindChipModel("AT28C256"));
+    auto owned = std::make_unique<ModelChip>(*FindChipDatasheet("AT28C256"));
     ModelChip& chip = *owned;
     box.InsertChip(std::move(owned));
 

@@ -138,7 +138,7 @@ class ShippedChipPinOutTest : public LinkFixture {
   // it, each page awaited by polling its last byte, or by the fixed
   // programming time of a high-voltage chip. Then erases the chip as the
   // erase before programming does, where the chip has an erase time.
-  Outcome ReadWriteErase(const DeviceRecord& device, const ChipModel& model) {
+  Outcome ReadWriteErase(const DeviceRecord& device, const ChipDatasheet& model) {
     session.device = device;
     BoxConfig config;
     config.KeepTrace = false;  // millions of exchanges
@@ -224,7 +224,7 @@ TEST_F(ShippedChipPinOutTest, EveryShippedChipWiredAsItsDatasheetSaysFitsTheMapp
     const Datasheet* sheet = DatasheetOf(device.ChipName);
     ASSERT_NE(sheet, nullptr) << "a shipped chip whose pin-out was not checked";
     // With Chip=auto the simulated box builds the chip with this pin-out.
-    const ChipModel model = ChipModelFromDevice(device);
+    const ChipDatasheet model = DatasheetFromDevice(device);
     EXPECT_EQ(model.Pins, sheet->Pins);
 
     const Outcome outcome = ReadWriteErase(device, model);
@@ -259,7 +259,7 @@ TEST_F(ShippedChipPinOutTest, A27C256StyleChipReachesOnlyItsUpperHalf) {
   device.EraseLoops = 1176;
   device.MemorySize = 32768;
   device.Pagesize = 1;
-  const ChipModel model = ChipModelFromDevice(device);
+  const ChipDatasheet model = DatasheetFromDevice(device);
   ASSERT_EQ(model.Pins, DatasheetOf("W27E257")->Pins);
   const Outcome outcome = ReadWriteErase(device, model);
   EXPECT_EQ(outcome.WrongBytes, 16384u);

@@ -11,14 +11,13 @@
 #include "platform/RawPort.h"
 #include "settings/PreferenceFields.h"
 #include "support/ProcFixture.h"
-#include "app/MainDialog.h"
-#include "app/StartupDetection.h"
-#include "app/WindowSession.h"
 #include "link/Detection.h"
 #include "link/Exchange.h"
+#include "session/Session.h"
 #include "settings/SettingsFile.h"
 #include "sim/ProgrammerBox.h"
-#include "support/ScriptedUi.h"
+#include "support/ScriptedFeedback.h"
+#include "support/TempDir.h"
 
 namespace zevode {
 
@@ -50,13 +49,14 @@ class PortAccessTest : public ::testing::Test {
   void Start(const std::string& ini) {
     dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n" + ini);
     LoadSettings(session);
-    ObtainPortAccess(session, session.backend);
+    ObtainPortAccess(session, backend);
   }
-  ProgrammerBox* Box() { return session.link.Port != nullptr ? session.backend.SimulatedBox : nullptr; }
+  ProgrammerBox* Box() { return session.link.Port != nullptr ? backend.SimulatedBox : nullptr; }
 
   TempDir dir;
-  ScriptedUi ui;
-  WindowSession session{ui, dir.MakeEnvironment()};
+  ScriptedFeedback ui;
+  Session session{ui, dir.MakeEnvironment()};
+  PortBackend backend;
 };
 
 TEST_F(PortAccessTest, SimulatorTakesItsSettingsFromTheIniFile) {
@@ -93,7 +93,7 @@ TEST_F(PortAccessTest, ForcedSimulatorStandsBehindThePortWhateverTheIniFileSays)
     ui.calls.clear();
     Start(ini);
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(session.backend.SimulatedBox, Box());
+    EXPECT_EQ(backend.SimulatedBox, Box());
     EXPECT_FALSE(session.DemoMode);
     EXPECT_TRUE(ui.calls.empty());
   }
@@ -159,77 +159,6 @@ TEST_F(PortAccessTest, KernelNameIsShownOnlyWithDebugNT) {
   ui.calls.clear();
   Start("[Hardware]\nDebugNT=0\n[Simulator]\nEnabled=1\n");
   EXPECT_TRUE(ui.calls.empty());
-}
-
-// What a new user sees with the demo settings file.
-TEST_F(PortAccessTest, StartUpWithTheSimulatorFindsTheBoxWithoutANotice) {
-  dir.Write("KORVEX.INI", "[Simulator]\nEnabled=1\nPort=378\nFault=none\nSpeed=fast\n");
-  dir.Write("EEP_LIST.CSV", ":Atmel;Y\nAT28C256;DIP28;0;5000;10000;10000;32768;64;3;3;Y\n");
-  MainDialog dialog(session);
-  dialog.OnInitDialog();
-  EXPECT_TRUE(ui.Notices().empty());
-  EXPECT_FALSE(session.DemoMode);
-  ASSERT_NE(Box(), nullptr);
-  EXPECT_EQ(Box()->Exchanges(), 18u);  // one detection
-  EXPECT_TRUE(Box()->Trace().empty());  // the running program keeps no trace
-}
-
-TEST_F(PortAccessTest, StartUpWithAnUnpluggedSimulatorEndsInDemoMode) {
-  dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n[Simulator]\nEnabled=1\nFault=unplugged\n");
-  MainDialog dialog(session);
-  dialog.OnInitDialog();
-  const std::string timeOut = std::string("MessageBox[OK] ") + kTimeOutMessage;
-  const Lines expected = {timeOut, "PrefsDialog 0x378 1000000 85 32 0", timeOut,
-                          std::string("MessageBox[OK] ") + kHardwareNotFoundNotice};
-  EXPECT_EQ(Lines(ui.calls.begin() + 2, ui.calls.begin() + 6), expected);
-  EXPECT_TRUE(session.DemoMode);
-}
-
-// An address typed into the preferences dialog is taken as typed ("378" is
-// decimal 378); the back-end must not touch it unless it passes the rule
-// of the settings file.
-TEST_F(PortAccessTest, OnlyAnAddressThatPassesTheRuleIsTouched) {
-  struct Case {
-    const char* typed;
-    bool reaches;
-  };
-  const Case cases[] = {{"378", false}, {"0", false}, {"0x1FF", false}, {"0x401", false},
-                        {"0x3BC", true}, {"0xD010", true}};
-  ReportParport(session.environment, "parport1", "53264\t53256\n");  // a PCI card at 0xD010
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    ui.calls.clear();
-    // The first attempt at 0x278 finds nothing; the user types an address.
-    dir.Write("KORVEX.INI", "[Hardware]\nPortAdress=278\nMessageBeap=0\n[Simulator]\nEnabled=1\nPort=378\n");
-    ui.prefsDialogs.push_back([&](PrefsFields& fields, const PrefsValidator&) {
-      Box()->ResetCounters();
-      fields.PortText = c.typed;
-      return true;
-    });
-    MainDialog dialog(session);
-    dialog.OnInitDialog();
-    const uint32_t typed = session.settings.PortAdress;
-    const std::string timeOut = std::string("MessageBox[OK] ") + kTimeOutMessage;
-    const std::string refused =
-        Formatted("PlainNotice Kein Zugriff auf die parallele Schnittstelle 0x%X !\n"
-                  "Die Adresse liegt nicht zwischen 0x200 und 0x400,\n"
-                  "und das System meldet dort keinen Parallelport.\n\n"
-                  "Abhilfe:\n"
-                  "- Portadresse in den PREFS prüfen (siehe /proc/sys/dev/parport)",
-                  typed);
-    Lines expected = {timeOut, "PrefsDialog 0x278 1000000 85 32 0"};
-    if (!c.reaches) expected.push_back(refused);
-    expected.push_back(timeOut);
-    expected.push_back(std::string("MessageBox[OK] ") + kHardwareNotFoundNotice);
-    ASSERT_GE(ui.calls.size(), 2 + expected.size());
-    EXPECT_EQ(Lines(ui.calls.begin() + 2, ui.calls.begin() + 2 + static_cast<long>(expected.size())), expected);
-    ASSERT_NE(Box(), nullptr);
-    if (c.reaches) {
-      EXPECT_GT(Box()->Counters().OtherAccesses, 0u);  // the box sits elsewhere, but the cable carries them
-    } else {
-      EXPECT_EQ(Box()->Counters().Total(), 0u);
-    }
-  }
 }
 
 // The ISA bus as raw I/O sees it: a parallel port's data register is a latch
@@ -314,7 +243,7 @@ TEST_F(PortAccessTest, RawIoOnlyOnAParallelPortThatPpdevCannotServe) {
     ui.calls.clear();
     dir.Write("KORVEX.INI", std::string("[Hardware]\nMessageBeap=0\nPortAdress=") + c.port + "\n[Simulator]\nEnabled=0\n");
     LoadSettings(session);
-    ObtainPortAccess(session, session.backend, OpenersAnswering(c.ppdev, bus));
+    ObtainPortAccess(session, backend, OpenersAnswering(c.ppdev, bus));
     EXPECT_EQ(bus.accesses, c.accesses);
     EXPECT_EQ(session.DemoMode, !c.raw);
     EXPECT_EQ(session.link.Port != nullptr, c.raw);
@@ -330,7 +259,7 @@ TEST_F(PortAccessTest, RawIoDoesNotFollowTheAddressToASerialPort) {
   session.environment.RawPortsAllowed = true;
   dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n[Simulator]\nEnabled=0\n");
   LoadSettings(session);
-  ObtainPortAccess(session, session.backend, OpenersAnswering(PpdevResult::kNotReported, bus));
+  ObtainPortAccess(session, backend, OpenersAnswering(PpdevResult::kNotReported, bus));
   ASSERT_NE(session.link.Port, nullptr);
   bus.accesses.clear();
   session.settings.SetPortAdress(0x3F8);

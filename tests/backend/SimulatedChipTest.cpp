@@ -16,11 +16,12 @@
 #include "base/StatusCode.h"
 #include "devices/DeviceLibrary.h"
 #include "support/ChildProcess.h"
+#include "support/ChipLogText.h"
 #include "support/SocketDriver.h"
 #include "session/Session.h"
 #include "sim/ModelChip.h"
 #include "sim/ProgrammerBox.h"
-#include "support/ScriptedUi.h"
+#include "support/ScriptedFeedback.h"
 #include "support/TempDir.h"
 
 namespace zevode {
@@ -48,10 +49,11 @@ DeviceRecord Device(const char* name, int package, uint32_t size, uint32_t page,
 
 class SimulatedChipTest : public ::testing::Test {
  protected:
-  void UseBox(const std::string& chip, const std::string& image = "sim-chip.bin") {
+  void UseBox(const std::string& chip, const std::string& image = "sim-chip.bin", const std::string& log = "") {
     BoxConfig config;
     config.Chip = chip;
     config.Image = image;
+    config.Log = log;
     auto box = std::make_unique<ProgrammerBox>(config);
     backend.SimulatedBox = box.get();
     session.link.Port = std::move(box);
@@ -60,7 +62,7 @@ class SimulatedChipTest : public ::testing::Test {
   ModelChip* Socket() { return dynamic_cast<ModelChip*>(backend.SimulatedBox->Chip()); }
 
   TempDir dir;
-  ScriptedUi ui;
+  ScriptedFeedback ui;
   Session session{ui, dir.MakeEnvironment()};
   PortBackend backend;
 };
@@ -97,8 +99,8 @@ TEST_F(SimulatedChipTest, ASimulatedChipIsSizedByWhatTheSocketAddresses) {
       PrepareSimulatedChip(session, backend.SimulatedBox);
       const ModelChip* chip = Socket();
       if (chip == nullptr) return 3;
-      if (chip->Model().Size == c.size && chip->Model().PageSize == c.page) return 0;
-      std::fprintf(stderr, "size %u, page %u\n", chip->Model().Size, chip->Model().PageSize);
+      if (chip->Datasheet().Size == c.size && chip->Datasheet().PageSize == c.page) return 0;
+      std::fprintf(stderr, "size %u, page %u\n", chip->Datasheet().Size, chip->Datasheet().PageSize);
       return 1;
     });
     EXPECT_EQ(result, 0);
@@ -112,7 +114,7 @@ TEST_F(SimulatedChipTest, AutoKeepsAChipBuiltFromAnEqualRecordAndReplacesAnyOthe
   PrepareSimulatedChip(session, backend.SimulatedBox);
   ModelChip* first = Socket();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->Model().Size, 32768u);
+  EXPECT_EQ(first->Datasheet().Size, 32768u);
   first->SetProtected(true);
 
   PrepareSimulatedChip(session, backend.SimulatedBox);  // the same record again: the chip stays as it is
@@ -123,7 +125,7 @@ TEST_F(SimulatedChipTest, AutoKeepsAChipBuiltFromAnEqualRecordAndReplacesAnyOthe
   PrepareSimulatedChip(session, backend.SimulatedBox);
   ASSERT_NE(Socket(), nullptr);
   EXPECT_NE(Socket(), first);
-  EXPECT_EQ(Socket()->Model().Package, 32);
+  EXPECT_EQ(Socket()->Datasheet().Package, 32);
 
   session.device.Programtime = 5000;  // one value differs: another chip
   ModelChip* second = Socket();
@@ -141,7 +143,7 @@ TEST_F(SimulatedChipTest, ANamedModelIsInsertedOnceWhateverTheSelection) {
   PrepareSimulatedChip(session, backend.SimulatedBox);
   ModelChip* chip = Socket();
   ASSERT_NE(chip, nullptr);
-  EXPECT_EQ(chip->Model(), *FindChipModel("W29C020"));
+  EXPECT_EQ(chip->Datasheet(), *FindChipDatasheet("W29C020"));
   session.device = Device("AT28C256", 28, 32768, 64, 3);
   PrepareSimulatedChip(session, backend.SimulatedBox);
   EXPECT_EQ(Socket(), chip);
@@ -149,7 +151,7 @@ TEST_F(SimulatedChipTest, ANamedModelIsInsertedOnceWhateverTheSelection) {
   UseBox("NoSuchChip");  // unknown: built from the record, as with auto
   PrepareSimulatedChip(session, backend.SimulatedBox);
   ASSERT_NE(Socket(), nullptr);
-  EXPECT_EQ(Socket()->Model().Name, "AT28C256");
+  EXPECT_EQ(Socket()->Datasheet().Name, "AT28C256");
 }
 
 TEST_F(SimulatedChipTest, ARelativeImageLivesBesideTheSettingsFile) {
@@ -248,6 +250,36 @@ TEST_F(SimulatedChipTest, AnImageThatIsNoRegularFileIsNeverReadNorWritten) {
   }
 }
 
+// The chip's log goes on where the last run left it, a whole line per event;
+// a log that is no regular file is refused with a notice and never opened, so
+// a FIFO does not stop the box.
+TEST_F(SimulatedChipTest, TheLogIsAppendedLineByLineAndOnlyToARegularFile) {
+  dir.Write("box.log", "12 us supply on\n");
+  UseBox("auto", "sim-chip.bin", dir.File("box.log"));
+  session.device = Device("AT28C16", 24, 2048, 1, 0);
+  PrepareSimulatedChip(session, backend.SimulatedBox);
+  EXPECT_TRUE(ui.Notices().empty());
+  SocketDriver drive(*backend.SimulatedBox, 24, 2048);
+  drive.PowerUp();
+  drive.PowerDown();
+  EXPECT_EQ(ChipLogEvents(dir.Read("box.log")), (std::vector<std::string>{"supply on", "supply on", "supply off"}));
+  EXPECT_EQ(dir.Read("box.log").substr(0, 16), "12 us supply on\n");
+  EXPECT_EQ(dir.Read("box.log").back(), '\n');
+
+  TempDir place;
+  ASSERT_EQ(::mkfifo(place.File("fifo").c_str(), 0644), 0);
+  UseBox("auto", "sim-chip.bin", place.File("fifo"));
+  PrepareSimulatedChip(session, backend.SimulatedBox);
+  EXPECT_EQ(ui.Notices().back(), "Protokoll in 'KORVEX.INI' ist keine gewöhnliche Datei:\n"
+                                  "[Simulator] Log=" + place.File("fifo") + "\n\nEs wird kein Protokoll geschrieben.");
+  SocketDriver again(*backend.SimulatedBox, 24, 2048);
+  again.PowerUp();
+  again.PowerDown();
+  struct stat fifo {};
+  ASSERT_EQ(::lstat(place.File("fifo").c_str(), &fifo), 0);
+  EXPECT_TRUE(S_ISFIFO(fifo.st_mode));
+}
+
 // The image is written as a saved file is: never through a name that someone
 // placed beside it.
 TEST_F(SimulatedChipTest, TheImageIsNotWrittenThroughALinkBesideIt) {
@@ -299,7 +331,7 @@ TEST_F(SimulatedChipTest, ChipsBuiltFromRecordsTakeTheRecordsValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device.ChipName);
-    const ChipModel model = ChipModelFromDevice(c.device);
+    const ChipDatasheet model = DatasheetFromDevice(c.device);
     EXPECT_EQ(model.Family, c.family);
     EXPECT_EQ(model.Pins, c.pins);
     EXPECT_EQ(model.Size, c.device.MemorySize);

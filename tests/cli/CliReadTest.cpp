@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CliFixture.h"
+#include "support/ChipLogText.h"
 #include "link/Exchange.h"
 
 namespace zevode {
@@ -133,17 +134,11 @@ TEST(CliReadTest, AChipLargerThanItsPackageReachesIsNotRead) {
 
 TEST(CliReadTest, CtrlCDuringALongReadKeepsTheWholeBlocksAndPowersDown) {
   CliFixture f;
-  f.dir.Write("KORVEX.INI", SimulatorIni("", "real"));
+  f.dir.Write("KORVEX.INI", SimulatorIni("Log=box.log\n", "real"));
   const std::string chip = Pattern(524288);
   f.SetChip(chip);
   CliProcess run(f.dir, {"read", "--yes", "AT29C040A", "dump.bin", "--format", "bin", "--ff-save"});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (run.ErrSoFar().empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  // The chip in the socket holds its bytes; its image file comes back only
-  // when its supply is switched off.
-  std::remove(f.dir.File("sim-chip.bin").c_str());
   // Cancelled once the first whole block of 64 KB has reached the file (about
   // a second at this pace; the whole chip takes about nine). The file is
   // written beside its name until it is complete, so any file of that size.
@@ -169,7 +164,9 @@ TEST(CliReadTest, CtrlCDuringALongReadKeepsTheWholeBlocksAndPowersDown) {
   EXPECT_LT(saved.size(), chip.size());
   EXPECT_EQ(saved.size() % 65536, 0u);
   EXPECT_TRUE(saved == chip.substr(0, saved.size()));
-  // The socket was powered down before the program ended.
+  // The socket was powered down before the program ended; the read left the
+  // chip's image alone.
+  EXPECT_EQ(ChipLogEvents(f.dir.Read("box.log")), (std::vector<std::string>{"supply on", "supply off"}));
   EXPECT_TRUE(f.Chip() == chip);
 }
 
@@ -188,7 +185,7 @@ TEST(CliReadTest, EndSignalsCancelTheReadAndPowerDown) {
   for (const int signal : {SIGHUP, SIGQUIT, SIGTERM}) {
     SCOPED_TRACE(signal);
     CliFixture f;
-    f.dir.Write("KORVEX.INI", SimulatorIni("", "real"));
+    f.dir.Write("KORVEX.INI", SimulatorIni("Log=box.log\n", "real"));
     const std::string chip = Pattern(524288);
     f.SetChip(chip);
     f.dir.Write("dump.bin", "old");
@@ -199,13 +196,12 @@ TEST(CliReadTest, EndSignalsCancelTheReadAndPowerDown) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(HoldsFileStartingWith(f.dir, ".zevode-"));
-    // The box writes the image back only when the supply is switched off.
-    std::remove(f.dir.File("sim-chip.bin").c_str());
     run.Signal(signal);
     const CliResult result = run.Finish();
     EXPECT_EQ(result.ExitCode, 5);
     EXPECT_EQ(result.Err,
               "AT29C040A, EEPROM auslesen (BIN), Anzahl Bytes: 524288 (0x80000)\nSpeichern abgebrochen !\n");
+    EXPECT_EQ(ChipLogEvents(f.dir.Read("box.log")), (std::vector<std::string>{"supply on", "supply off"}));
     EXPECT_TRUE(f.Chip() == chip);
     EXPECT_EQ(f.dir.Read("dump.bin"), "old");
     EXPECT_FALSE(HoldsFileStartingWith(f.dir, ".zevode-"));

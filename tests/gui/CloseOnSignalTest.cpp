@@ -22,6 +22,7 @@
 #include "gui/GuiTestSupport.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/WindowMarker.h"
+#include "support/ChipLogText.h"
 #include "support/TempDir.h"
 
 namespace zevode {
@@ -128,11 +129,11 @@ class CloseOnSignalInProcessTest : public ::testing::Test {
 };
 
 // SIGTERM twice while "Leertest" runs: the operation is cancelled, the
-// socket powered down (the simulated box writes the chip's image only then)
-// and the window closed with its settings saved.
+// socket powered down (the simulated chip's log tells) and the window closed
+// with its settings saved.
 TEST_F(CloseOnSignalInProcessTest, TwoSignalsDuringAnOperationPowerDownAndClose) {
   WriteQuietStart(dir, "");
-  dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n[Simulator]\nEnabled=1\nSpeed=real\n");
+  dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n[Simulator]\nEnabled=1\nSpeed=real\nLog=box.log\n");
   dir.Write("sim-chip.bin", std::string(32768, '\xFF'));
   ui.Window().Attach(&controller);
   controller.OnInitDialog();
@@ -154,7 +155,6 @@ TEST_F(CloseOnSignalInProcessTest, TwoSignalsDuringAnOperationPowerDownAndClose)
   QObject::connect(ui.Window().Progress(), &QProgressBar::valueChanged, [&](int value) {
     if (signalled || value == 0) return;
     signalled = true;
-    std::remove(dir.File("sim-chip.bin").c_str());
     ::raise(SIGTERM);
     second.start(0);
   });
@@ -173,6 +173,9 @@ TEST_F(CloseOnSignalInProcessTest, TwoSignalsDuringAnOperationPowerDownAndClose)
   EXPECT_TRUE(signalled);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_FALSE(ui.Window().isVisible());
+  const std::vector<std::string> events = ChipLogEvents(dir.Read("box.log"));
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), "supply off");
   EXPECT_EQ(dir.Read("sim-chip.bin"), std::string(32768, '\xFF'));
   EXPECT_NE(dir.Read("KORVEX.INI").find("LastFile="), std::string::npos);
 }

@@ -106,7 +106,7 @@ class ProgramFromFileTest : public SessionLinkFixture {
     device.ProtDis = protDis;
   }
 
-  ModelChip& Insert(const ChipModel& model, uint8_t fill = kTelltale, ChipOptions options = {}) {
+  ModelChip& Insert(const ChipDatasheet& model, uint8_t fill = kTelltale, ChipOptions options = {}) {
     auto chip = std::make_unique<ModelChip>(model, options);
     ModelChip& inserted = *chip;
     inserted.SetContents(Bytes(model.Size, fill));
@@ -117,7 +117,7 @@ class ProgramFromFileTest : public SessionLinkFixture {
   // its socket, holding `fill`; the box is then `plugged`.
   ModelChip& PlugBoxWithChip(const BoxConfig& config, const char* name, uint8_t fill = kTelltale) {
     plugged = &PlugBox(config);
-    const ChipModel& model = *FindChipModel(name);
+    const ChipDatasheet& model = *FindChipDatasheet(name);
     auto chip = std::make_unique<ModelChip>(model);
     ModelChip& inserted = *chip;
     inserted.SetContents(Bytes(model.Size, fill));
@@ -126,7 +126,7 @@ class ProgramFromFileTest : public SessionLinkFixture {
   }
   // The chip that the current device record describes.
   ModelChip& InsertChip(uint8_t fill = kTelltale, ChipOptions options = {}) {
-    return Insert(ChipModelFromDevice(session.device), fill, options);
+    return Insert(DatasheetFromDevice(session.device), fill, options);
   }
 
   void UseFile(const std::string& name, const std::string& content) {
@@ -360,7 +360,7 @@ TEST_F(ProgramFromFileTest, PageWriteOffWritesBytesAndOnWritesPagesWithTheirProg
 // over a block's end would wrap onto the chip's first cells.
 TEST_F(ProgramFromFileTest, PageSizeOf48AndALastPartialPage) {
   UseDevice("CHIP48", 32, 131072, 48);
-  ChipModel model = ChipModelFromDevice(session.device);
+  ChipDatasheet model = DatasheetFromDevice(session.device);
   model.PageSize = 65536;
   ModelChip& chip = Insert(model);
   const Bytes data = PatternBytes(100001);  // 718 pages and one byte in the second block
@@ -709,7 +709,7 @@ TEST_F(ProgramFromFileTest, BoxUnpluggedMidRun) {
   config.Fault = *ParseBoxFault("unplug-after=" + std::to_string(exchangesAtTenthStep + 1));
   auto dyingBox = std::make_unique<ProgrammerBox>(config);
   ProgrammerBox& dying = *dyingBox;
-  auto chip = std::make_unique<ModelChip>(ChipModelFromDevice(session.device));
+  auto chip = std::make_unique<ModelChip>(DatasheetFromDevice(session.device));
   ModelChip& inserted = *chip;
   dying.InsertChip(std::move(chip));
   auto recorder = std::make_unique<ExchangeRecorder>(std::move(dyingBox), 0x378);
@@ -859,7 +859,7 @@ TEST_F(ProgramFromFileTest, AHighVoltageEpromIsErasedButTakesNothingFromTheSeque
     UseDevice("W27C512", 28, 65536, 1, 100, 100000, 14000);
     // Programmed cells read 0 bits, so an erased chip shows what was taken;
     // before an erase the chip is all 0x00, so that the erase shows.
-    ModelChip& chip = Insert(*FindChipModel("W27C512"), erase == 1 ? 0x00 : 0xFF);
+    ModelChip& chip = Insert(*FindChipDatasheet("W27C512"), erase == 1 ? 0x00 : 0xFF);
     session.settings.Erase = erase;
     UseFile("data.bin", Text(PatternBytes(256)));
 

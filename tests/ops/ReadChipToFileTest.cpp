@@ -139,7 +139,7 @@ class ReadChipToFileTest : public SessionLinkFixture {
     device.VccCode = 100;
     device.Pagesize = 64;
     ProgrammerBox& box = PlugBox(std::move(config));
-    auto chip = std::make_unique<ModelChip>(ChipModelFromDevice(device));
+    auto chip = std::make_unique<ModelChip>(DatasheetFromDevice(device));
     ModelChip& inserted = *chip;
     inserted.SetContents(std::vector<uint8_t>(image.begin(), image.end()));
     box.InsertChip(std::move(chip));
@@ -558,7 +558,7 @@ TEST_F(ReadChipToFileTest, BoxUnpluggedMidRunLeavesNoFile) {
     config.KeepTrace = false;
     auto box = std::make_unique<ProgrammerBox>(config);
     ProgrammerBox& dying = *box;
-    auto chip = std::make_unique<ModelChip>(ChipModelFromDevice(session.device));
+    auto chip = std::make_unique<ModelChip>(DatasheetFromDevice(session.device));
     chip->SetContents(std::vector<uint8_t>(image.begin(), image.end()));
     dying.InsertChip(std::move(chip));
     auto recorder = std::make_unique<ExchangeRecorder>(std::move(box), 0x378);

@@ -90,7 +90,7 @@ class VerifyAgainstFileTest : public SessionLinkFixture {
     ProgrammerBox& box = PlugBox(std::move(config));
     ChipOptions options;
     options.Fault = fault;
-    auto chip = std::make_unique<ModelChip>(ChipModelFromDevice(session.device), options);
+    auto chip = std::make_unique<ModelChip>(DatasheetFromDevice(session.device), options);
     chip->SetContents(cells);
     ModelChip& inserted = *chip;
     box.InsertChip(std::move(chip));
@@ -526,7 +526,7 @@ TEST_F(VerifyAgainstFileTest, BoxUnpluggedMidRunEndsWithOneTimeOutNoticeAndOnePo
   ProgrammerBox& dying = *box;
   Bytes differing = cells;
   std::fill(differing.begin() + 10, differing.end(), 0x00);
-  auto chip = std::make_unique<ModelChip>(ChipModelFromDevice(session.device));
+  auto chip = std::make_unique<ModelChip>(DatasheetFromDevice(session.device));
   chip->SetContents(differing);
   dying.InsertChip(std::move(chip));
   auto recorder = std::make_unique<ExchangeRecorder>(std::move(box), 0x378);

@@ -116,7 +116,8 @@ TEST(WindowMarkerTest, NamesBoundByAnotherUserAreNotOurs) {
 
 // A box is one per user, whatever the session: its marker does not depend
 // on the window markers' directory.
-TEST(WindowMarkerTest, BoxMarkersAreTheSameInEverySession) {
+// A box is held by one marker at a time, whoever asks, and free again once released.
+TEST(WindowMarkerTest, ABoxIsHeldByOneMarkerUntilReleased) {
   TempDir dir;
   const std::string box = "sim:" + dir.File("sim-chip.bin");
   WindowMarker marker;

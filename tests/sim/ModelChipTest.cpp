@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,8 +23,8 @@ uint8_t Pattern(uint32_t address) {
   return static_cast<uint8_t>(((address ^ (address >> 8) ^ (address >> 16)) * 0x1D + (address >> 8) * 3 + 0x33));
 }
 
-const ChipModel& Model(const std::string& name) {
-  const ChipModel* model = FindChipModel(name);
+const ChipDatasheet& Model(const std::string& name) {
+  const ChipDatasheet* model = FindChipDatasheet(name);
   EXPECT_NE(model, nullptr) << name;
   return *model;
 }
@@ -44,7 +45,7 @@ struct Rig {
     return kinds;
   }
 
-  const ChipModel& model;
+  const ChipDatasheet& model;
   ProgrammerBox box;
   SocketDriver drive;
   ModelChip* chip = nullptr;
@@ -91,7 +92,7 @@ TEST(ModelChipTest, DecodesTheAddressFromTheRegisterBitsOfItsPackageAndSize) {
 }
 
 TEST(ModelChipTest, EveryModelReadsBackThroughTheProgrammersMapping) {
-  for (const ChipModel& model : ChipModels()) {
+  for (const ChipDatasheet& model : ChipDatasheets()) {
     SCOPED_TRACE(model.Name);
     Rig rig(model.Name);
     std::vector<uint8_t> contents(model.Size);
@@ -372,7 +373,7 @@ TEST(ModelChipTest, FlashRewritesWholeSectors) {
   again.drive.PowerUp();
   LoadSector(again, {{0x0100, 0x12}, {0x0101, 0x34}});
   EXPECT_EQ(again.chip->Contents(), cells);  // same seed, same bytes
-  Rig otherSeed("AT29C256", ChipOptions{{}, nullptr, 7});
+  Rig otherSeed("AT29C256", ChipOptions{{}, nullptr, 7, nullptr});
   otherSeed.drive.PowerUp();
   LoadSector(otherSeed, {{0x0100, 0x12}, {0x0101, 0x34}});
   EXPECT_NE(otherSeed.chip->Contents(), cells);
@@ -632,12 +633,46 @@ TEST(ModelChipTest, TheImageIsReadWhenItChangedAndKeptWhenTheCellsChanged) {
   EXPECT_EQ(image->keeps, 1);
 }
 
+// A log held in memory: each event as "on", "off" or the misuse's text.
+class HeldLog : public ChipLog {
+ public:
+  void SupplySwitched(bool on, uint64_t clockMicroseconds) override {
+    events.emplace_back(on ? "on" : "off");
+    clocks.push_back(clockMicroseconds);
+  }
+  void Violated(const ChipViolation& violation) override {
+    events.emplace_back(ViolationText(violation.Kind));
+    clocks.push_back(violation.ClockMicroseconds);
+  }
+  std::vector<std::string> events;
+  std::vector<uint64_t> clocks;
+};
+
+// The log hears each switch of the supply once, in order, and each misuse
+// as it begins; a supply above the chip's range is misuse, not supply.
+TEST(ModelChipTest, TheLogHearsEachSupplySwitchAndMisuse) {
+  auto log = std::make_shared<HeldLog>();
+  ChipOptions options;
+  options.Log = log;
+  Rig rig("AT28C256", options);
+  rig.drive.PowerUp();
+  rig.drive.CommandWrite(0x10, 0x5A);
+  rig.drive.Wait(10200);
+  rig.drive.PowerDown();
+  rig.drive.PowerUp(130);
+  rig.drive.PowerDown();
+  rig.drive.PowerUp();
+  EXPECT_EQ(log->events, (std::vector<std::string>{"on", "off", "supply above the chip's limit", "on"}));
+  EXPECT_TRUE(std::is_sorted(log->clocks.begin(), log->clocks.end()));
+  EXPECT_LT(log->clocks[0], log->clocks[1]);
+}
+
 TEST(ModelChipTest, TheModelTableIsConsistent) {
   std::set<std::string> names;
-  for (const ChipModel& model : ChipModels()) {
+  for (const ChipDatasheet& model : ChipDatasheets()) {
     SCOPED_TRACE(model.Name);
     EXPECT_TRUE(names.insert(model.Name).second);
-    EXPECT_EQ(FindChipModel(model.Name + "-90"), &model);
+    EXPECT_EQ(FindChipDatasheet(model.Name + "-90"), &model);
     EXPECT_EQ(model.Size & (model.Size - 1), 0u);
     EXPECT_EQ(model.PageSize & (model.PageSize - 1), 0u);
     EXPECT_LE(model.PageSize, model.Size);
@@ -655,8 +690,8 @@ TEST(ModelChipTest, TheModelTableIsConsistent) {
       EXPECT_LE(model.ProgramVppMax, model.VppLimit);
     }
   }
-  EXPECT_EQ(FindChipModel("at28c256")->Name, "AT28C256");
-  EXPECT_EQ(FindChipModel("AT28C999"), nullptr);
+  EXPECT_EQ(FindChipDatasheet("at28c256")->Name, "AT28C256");
+  EXPECT_EQ(FindChipDatasheet("AT28C999"), nullptr);
 }
 
 }  // namespace
@@ -693,7 +728,7 @@ namespace {
 // A chip built from a library line may write bytes singly and still know the
 // command sequences: a lone first command byte is an ordinary write.
 TEST(ModelChipTest, AByteWriteChipWithCommandsWritesALoneCommandByte) {
-  ChipModel model = Model("AT28C16");
+  ChipDatasheet model = Model("AT28C16");
   model.UnlockA = 0x555;
   model.UnlockB = 0x2AA;
   ProgrammerBox box;

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "sim/ChipModel.h"
+#include "sim/ChipDatasheet.h"
 #include "sim/ModelChip.h"
 #include "sim/SocketPins.h"
 
@@ -26,12 +26,12 @@ std::string Describe(const ChipPins& pins) {
 TEST(SocketDecoderTest, TablesReadThePinsAsThePinByPinReadingDoes) {
   std::mt19937 random(20240611);
   const uint32_t voltages[] = {0, 2000, 5000, 6500, 12000, 13000, 14000};
-  std::vector<ChipModel> models(ChipModels().begin(), ChipModels().end());
+  std::vector<ChipDatasheet> models(ChipDatasheets().begin(), ChipDatasheets().end());
   for (const PinOut pins : {PinOut::kEeprom24, PinOut::kEeprom28, PinOut::kEprom28, PinOut::kEprom28Ce,
                             PinOut::kEprom28Pgm, PinOut::kJedec32}) {
     for (const int package : {24, 28, 32}) {
       for (const uint32_t size : {1000u, 2048u, 16384u, 65536u, 524288u}) {
-        ChipModel model;
+        ChipDatasheet model;
         model.Name = "T";
         model.Pins = pins;
         model.Package = package;
@@ -40,7 +40,7 @@ TEST(SocketDecoderTest, TablesReadThePinsAsThePinByPinReadingDoes) {
       }
     }
   }
-  for (const ChipModel& model : models) {
+  for (const ChipDatasheet& model : models) {
     SCOPED_TRACE(model.Name + " package " + std::to_string(model.Package) + " pin-out " +
                  std::to_string(static_cast<int>(model.Pins)) + " size " + std::to_string(model.Size));
     const SocketDecoder decoder(model);
@@ -69,7 +69,7 @@ TEST(SocketDecoderTest, TablesReadThePinsAsThePinByPinReadingDoes) {
 // A data read finds the pins of the last register write; lines that
 // changed since (as an observer may ask with) are decoded anew.
 TEST(SocketDecoderTest, ADataReadAtOtherLinesThanTheLastWriteReadsThoseLines) {
-  ModelChip chip(*FindChipModel("AT28C64"));
+  ModelChip chip(*FindChipDatasheet("AT28C64"));
   chip.SetContents({0x11, 0x22, 0x33});
   SocketLines lines;
   lines.TopRegister = 0x80;  // the 28-pin supply switch; /CE and /OE low

@@ -36,7 +36,7 @@ enum class UnloadedBytes {
 
 // One chip type with its datasheet values. Times in microseconds, voltages
 // in millivolts.
-struct ChipModel {
+struct ChipDatasheet {
   std::string Name;
   ChipFamily Family = ChipFamily::kEeprom;
   int Package = 28;
@@ -70,14 +70,14 @@ struct ChipModel {
   uint32_t VccLimit = 6250;   // absolute maximum of the supply
   uint32_t VppLimit = 13500;  // absolute maximum at the programming-voltage input
 
-  friend bool operator==(const ChipModel&, const ChipModel&) = default;
+  friend bool operator==(const ChipDatasheet&, const ChipDatasheet&) = default;
 };
 
 // The datasheet models by name.
-std::span<const ChipModel> ChipModels();
+std::span<const ChipDatasheet> ChipDatasheets();
 // The model named name, case-insensitive; a speed or package suffix after a
 // '-' is allowed ("W29C020-90"). None when unknown.
-const ChipModel* FindChipModel(const std::string& name);
+const ChipDatasheet* FindChipDatasheet(const std::string& name);
 // Number of address lines a chip of size bytes has.
 int AddressLines(uint32_t size);
 

@@ -1,4 +1,4 @@
-#include "sim/ChipModel.h"
+#include "sim/ChipDatasheet.h"
 
 #include <array>
 #include <cctype>
@@ -12,8 +12,8 @@ constexpr uint32_t kJedecB = 0x2AAA;
 constexpr uint32_t kAtmelLoadWindow = 150;
 constexpr uint32_t kWinbondLoadWindow = 200;
 
-ChipModel Eeprom(const char* name, int package, PinOut pins, uint32_t size, uint32_t page, uint32_t writeTime) {
-  ChipModel model;
+ChipDatasheet Eeprom(const char* name, int package, PinOut pins, uint32_t size, uint32_t page, uint32_t writeTime) {
+  ChipDatasheet model;
   model.Name = name;
   model.Family = ChipFamily::kEeprom;
   model.Package = package;
@@ -25,15 +25,15 @@ ChipModel Eeprom(const char* name, int package, PinOut pins, uint32_t size, uint
   return model;
 }
 
-ChipModel WithSdp(ChipModel model) {
+ChipDatasheet WithSdp(ChipDatasheet model) {
   model.UnlockA = kJedecA;
   model.UnlockB = kJedecB;
   return model;
 }
 
-ChipModel Flash(const char* name, int package, PinOut pins, uint32_t size, uint32_t sector, bool winbond,
+ChipDatasheet Flash(const char* name, int package, PinOut pins, uint32_t size, uint32_t sector, bool winbond,
                 uint32_t eraseTime) {
-  ChipModel model = WithSdp(Eeprom(name, package, pins, size, sector, 10000));
+  ChipDatasheet model = WithSdp(Eeprom(name, package, pins, size, sector, 10000));
   model.Family = ChipFamily::kPageFlash;
   model.LoadWindow = winbond ? kWinbondLoadWindow : kAtmelLoadWindow;
   model.Unloaded = winbond ? UnloadedBytes::kErased : UnloadedBytes::kUndefined;
@@ -46,36 +46,36 @@ ChipModel Flash(const char* name, int package, PinOut pins, uint32_t size, uint3
   return model;
 }
 
-ChipModel MakeAt28C64() {
+ChipDatasheet MakeAt28C64() {
   // Byte writes; the chip clear holds /WE low for 10 ms with /OE at 12 V.
-  ChipModel model = Eeprom("AT28C64", 28, PinOut::kEeprom28, 8192, 1, 1000);
+  ChipDatasheet model = Eeprom("AT28C64", 28, PinOut::kEeprom28, 8192, 1, 1000);
   model.EraseTime = 10000;
   model.EraseVppMin = 11500;
   model.EraseVppMax = 12500;
   return model;
 }
 
-ChipModel MakeAt28C64B() {
-  ChipModel model = WithSdp(Eeprom("AT28C64B", 28, PinOut::kEeprom28, 8192, 64, 10000));
+ChipDatasheet MakeAt28C64B() {
+  ChipDatasheet model = WithSdp(Eeprom("AT28C64B", 28, PinOut::kEeprom28, 8192, 64, 10000));
   model.ToggleBit = true;
   return model;
 }
 
-ChipModel MakeAt28C256() {
-  ChipModel model = WithSdp(Eeprom("AT28C256", 28, PinOut::kEeprom28, 32768, 64, 10000));
+ChipDatasheet MakeAt28C256() {
+  ChipDatasheet model = WithSdp(Eeprom("AT28C256", 28, PinOut::kEeprom28, 32768, 64, 10000));
   model.CommandEraseTime = 20000;
   return model;
 }
 
-ChipModel ToggleEeprom(ChipModel model) {
+ChipDatasheet ToggleEeprom(ChipDatasheet model) {
   model.ToggleBit = true;
   return model;
 }
 
-ChipModel MakeW27C512() {
+ChipDatasheet MakeW27C512() {
   // OE/Vpp on pin 22: 12 V for programming with a 100 us /CE pulse, 14 V for
   // the erase with /CE held low for 100 ms.
-  ChipModel model = Eeprom("W27C512", 28, PinOut::kEprom28, 65536, 1, 100);
+  ChipDatasheet model = Eeprom("W27C512", 28, PinOut::kEprom28, 65536, 1, 100);
   model.Family = ChipFamily::kHighVoltage;
   model.Pulse = PulseInput::kChipEnable;
   model.EraseTime = 100000;
@@ -111,13 +111,13 @@ std::string Upper(const std::string& text) {
 
 }  // namespace
 
-std::span<const ChipModel> ChipModels() { return kModels; }
+std::span<const ChipDatasheet> ChipDatasheets() { return kModels; }
 
-const ChipModel* FindChipModel(const std::string& name) {
+const ChipDatasheet* FindChipDatasheet(const std::string& name) {
   std::string wanted = Upper(name);
   const size_t dash = wanted.find('-');
   if (dash != std::string::npos) wanted.resize(dash);
-  for (const ChipModel& model : kModels) {
+  for (const ChipDatasheet& model : kModels) {
     if (Upper(model.Name) == wanted) return &model;
   }
   return nullptr;
