@@ -87,12 +87,13 @@ void ObtainPortAccess(Session& session, PortBackend& backend) {
 }
 
 std::string BoxMarkerKey(Session& session, const PortBackend& backend) {
-  if (backend.SimulatedBox != nullptr) return "sim:" + backend.SimulatedBox->Config().Image;
+  const std::string& scope = session.environment.BoxMarkerScope;
+  if (backend.SimulatedBox != nullptr) return scope + "sim:" + backend.SimulatedBox->Config().Image;
   if (session.link.Port == nullptr) {
     const SimulatorSettings simulator = LoadSimulatorSettings(session, true);
-    if (simulator.Enabled) return "sim:" + simulator.Box.Image;
+    if (simulator.Enabled) return scope + "sim:" + simulator.Box.Image;
   }
-  return Formatted("port:0x%X", session.settings.PortAdress);
+  return scope + Formatted("port:0x%X", session.settings.PortAdress);
 }
 
 void ObtainPortAccess(Session& session, PortBackend& backend, const PortOpeners& openers) {

@@ -50,6 +50,10 @@ void ObtainPortAccess(Session& session, PortBackend& backend, const PortOpeners&
 // obtained.
 std::string BoxMarkerKey(Session& session, const PortBackend& backend);
 
+// Another program holds that marker: its exchanges must not meet ours.
+inline constexpr const char* kProgrammerBusyNotice =
+    "Der Brenner ist belegt: ein anderes ZEVode arbeitet gerade mit ihm !";
+
 inline constexpr const char* kNoPortAccessNotice =
     "Kein Zugriff auf die parallele Schnittstelle 0x%X !\n%s\n\n"
     "Abhilfe:\n"

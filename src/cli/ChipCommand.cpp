@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kPortRefused = "Portadresse 0x%X kann nicht stimmen !";
 constexpr const char* kHardwareNotFound = "Kann Hardware nicht finden !";
-constexpr const char* kProgrammerBusy = "Der Brenner ist belegt: ein anderes ZEVode arbeitet gerade mit ihm !";
 
 // The console's part of the frame: the command's own check, then the box's
 // marker (one program at a time on a box: a window or another run driving
@@ -38,7 +37,7 @@ class ConsoleFrontEnd : public FrameFrontEnd {
       if (refusal_ != ExitStatus::kSuccess) return false;
     }
     if (!busy_.HoldBox(BoxMarkerKey(session, run_.Backend))) {
-      MessageBoxBeep(session, kProgrammerBusy);
+      MessageBoxBeep(session, kProgrammerBusyNotice);
       refusal_ = ExitStatus::kNoProgrammer;
       return false;
     }

@@ -11,6 +11,7 @@ struct Environment {
   std::string StartDirectory;   // working directory at start-up, ends in '/'
   std::string HomeDirectory;    // default DataPath, ends in '/'
   std::string MarkerDirectory;  // where window markers live
+  std::string BoxMarkerScope;   // before every box marker's key: empty, the machine's boxes
   std::string ProcDirectory = "/proc/";  // the kernel's view of the parallel ports
   std::string DevDirectory = "/dev/";    // where the parallel-port device nodes are
   bool RawPortsAllowed = true;           // direct port I/O may be tried (never in tests)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/PortAccess.h"
 #include "base/StatusCode.h"
+#include "platform/WindowMarker.h"
 #include "support/LinkFixture.h"
 
 namespace zevode {
@@ -21,6 +23,24 @@ TEST_F(DetectionTest, StartUpFindsTheBoxAtTheFirstAttempt) {
   EXPECT_TRUE(ui.calls.empty());
   EXPECT_FALSE(session.DemoMode);
   EXPECT_FALSE(dir.Exists("KORVEX.INI"));
+}
+
+// Another program drives the box (a zevode-cli run): the window's probe
+// would land amid its exchanges, so the box is left alone, and the window
+// does not go into Demo mode; its commands detect the box again.
+TEST_F(DetectionTest, StartUpLeavesABoxThatAnotherProgramDrivesAlone) {
+  ProgrammerBox& box = PlugBox();
+  WindowMarker otherProgram;
+  ASSERT_TRUE(otherProgram.HoldBox(BoxMarkerKey(session, session.backend)));
+  StartupDetection(session);
+  EXPECT_EQ(ui.calls, (Lines{std::string("MessageBox[OK] ") + kProgrammerBusyNotice}));
+  EXPECT_FALSE(session.DemoMode);
+  EXPECT_EQ(box.Counters().ControlWrites, 0u);
+  EXPECT_EQ(box.Counters().StatusReads, 0u);
+  otherProgram.Release();
+  StartupDetection(session);
+  EXPECT_EQ(ui.calls.size(), 1u);
+  EXPECT_GT(box.Counters().ControlWrites, 0u);
 }
 
 TEST_F(DetectionTest, UnpluggedBoxEndsInDemoModeAfterSearchHardwareAttempts) {

@@ -10,6 +10,8 @@ Environment TempDir::MakeEnvironment() const {
   environment.StartDirectory = path_;
   environment.HomeDirectory = path_ + "home/";
   environment.MarkerDirectory = path_ + "markers/";
+  // Tests that run side by side each drive a box of their own.
+  environment.BoxMarkerScope = path_;
   environment.ProcDirectory = path_ + "proc/";
   environment.DevDirectory = path_ + "dev/";
   environment.RawPortsAllowed = false;
