@@ -69,6 +69,7 @@ class ModelChip : public SocketChip {
   bool Protected() const { return protected_; }
   bool Supplied() const { return supplied_; }
   bool Busy() const { return phase_ != Phase::kIdle; }
+  bool InIdMode() const { return idMode_; }
   const std::vector<ChipViolation>& Violations() const { return violations_; }
 
   // Set-up, as a chip found in a drawer.
@@ -78,7 +79,7 @@ class ModelChip : public SocketChip {
  private:
   enum class Phase { kIdle, kLoading, kWriting };
   enum class Cycle { kPage, kErase };
-  enum class Command { kNone, kPartial, kEnable, kDisable, kErase };
+  enum class Command { kNone, kPartial, kEnable, kDisable, kErase, kIdEntry, kIdExit };
   struct Write {
     uint32_t Address;
     uint8_t Data;
@@ -149,6 +150,7 @@ class ModelChip : public SocketChip {
   std::array<Write, 6> commands_{};
   size_t commandCount_ = 0;
   uint64_t lastCommandTime_ = 0;
+  bool idMode_ = false;                // reads answer the product identity
 };
 
 }  // namespace zevode
