@@ -137,7 +137,7 @@ const std::array kModels = {
     SstPageFlash("SST29EE010", 131072, 0x07),
     SstPageFlash("SST29EE020", 262144, 0x10),
     WithId(Flash("W29EE011", 32, PinOut::kJedec32, 131072, 128, true, 50000), IdSequence::kSixByte, kWinbond, 0xC1),
-    WithId(Flash("W29C020", 32, PinOut::kJedec32, 262144, 128, true, 50000), IdSequence::kThreeByte, kWinbond, 0x45),
+    WithId(Flash("W29C020", 32, PinOut::kJedec32, 262144, 128, true, 50000), IdSequence::kEither, kWinbond, 0x45),
     MakeW27C512(),
 };
 

@@ -40,6 +40,7 @@ enum class IdSequence {
   kNone,       // no software identity (byte-write 28C parts: only with 12 V on A9)
   kThreeByte,  // AA, 55, 90
   kSixByte,    // AA, 55, 80, AA, 55, 60
+  kEither,     // both
 };
 
 // One chip type with its datasheet values. Times in microseconds, voltages

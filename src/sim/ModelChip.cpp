@@ -272,18 +272,22 @@ ModelChip::Command ModelChip::MatchCommands() const {
     } else if (i == 2) {
       if (held.Address != a) return Command::kNone;
       if (held.Data == 0xA0 && sdp) return Command::kEnable;
-      if (held.Data == 0x90 && model_.IdEntry == IdSequence::kThreeByte) return Command::kIdEntry;
+      if (held.Data == 0x90 && TakesIdEntry(IdSequence::kThreeByte)) return Command::kIdEntry;
       if (held.Data == 0xF0 && model_.IdEntry != IdSequence::kNone) return Command::kIdExit;
       if (held.Data != 0x80) return Command::kNone;
     } else {
       if (held.Address != a) return Command::kNone;
       if (held.Data == 0x20 && sdp && model_.CanUnprotect) return Command::kDisable;
       if (held.Data == 0x10 && model_.CommandEraseTime > 0) return Command::kErase;
-      if (held.Data == 0x60 && model_.IdEntry == IdSequence::kSixByte) return Command::kIdEntry;
+      if (held.Data == 0x60 && TakesIdEntry(IdSequence::kSixByte)) return Command::kIdEntry;
       return Command::kNone;
     }
   }
   return Command::kPartial;
+}
+
+bool ModelChip::TakesIdEntry(IdSequence entry) const {
+  return model_.IdEntry == entry || model_.IdEntry == IdSequence::kEither;
 }
 
 // Held bytes that did not make a command are ordinary writes; a last 0xAA

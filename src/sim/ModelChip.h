@@ -103,6 +103,7 @@ class ModelChip : public SocketChip {
   void PulseEnds(const SocketLines& lines, uint64_t now);
   void AcceptWrite(uint32_t address, uint8_t data, uint64_t now);
   Command MatchCommands() const;
+  bool TakesIdEntry(IdSequence entry) const;
   void FlushCommands(uint64_t now);
   void LoadByte(uint32_t address, uint8_t data, uint64_t now);
   void StartLoad(uint64_t now);
