@@ -322,7 +322,7 @@ TEST(CliEndToEndTest, ListAndInfoShowTheLibraryAsTheWindowDoes) {
       {{"info", "Other/AT29C040A"}, 0,
        "*** AT29C040A ***\n\nPackage: DIP32\nVccCode: 0x64 => 5000 mV\nVppCode: 0x00 => 0 mV\n"
        "Programtime: 10000 us\nErasetime: 20000 us\nMemorySize: 524288 (0x80000) Byte\n"
-       "Pagesize: 256 (0x100) Byte\nProtection: 3, 3\n",
+       "Pagesize: 256 (0x100) Byte\nProtection: 3, 3\nKennung: 1F A4 (Atmel)\n",
        ""},
   };
   for (const Case& c : cases) {
