@@ -11,9 +11,8 @@ namespace {
 
 constexpr std::array kThreeByteEntry = {UnlockCommand{true, 0xAA}, UnlockCommand{false, 0x55},
                                         UnlockCommand{true, 0x90}};
-constexpr std::array kSixByteEntry = {UnlockCommand{true, 0xAA}, UnlockCommand{false, 0x55},
-                                      UnlockCommand{true, 0x80}, UnlockCommand{true, 0xAA},
-                                      UnlockCommand{false, 0x55}, UnlockCommand{true, 0x60}};
+constexpr std::array kSixByteEntry = {UnlockCommand{true, 0xAA}, UnlockCommand{false, 0x55}, UnlockCommand{true, 0x80},
+                                      UnlockCommand{true, 0xAA}, UnlockCommand{false, 0x55}, UnlockCommand{true, 0x60}};
 constexpr std::array kExit = {UnlockCommand{true, 0xAA}, UnlockCommand{false, 0x55}, UnlockCommand{true, 0xF0}};
 
 // The datasheets ask for 10 us after entry and exit (Winbond) or for the
@@ -38,8 +37,7 @@ std::span<const UnlockCommand> EntryOf(IdEntry entry) {
 std::optional<IdentityReading> ReadChipIdentity(Session& session, IdEntry entry) {
   const std::span<const UnlockCommand> entryCommands = EntryOf(entry);
   if (entryCommands.empty()) return std::nullopt;
-  const UnlockPair pair =
-      UnlockAddresses(session.device.ProtEn).value_or(*UnlockAddresses(kLargestUnlockPair));
+  const UnlockPair pair = UnlockAddresses(session.device.ProtEn).value_or(*UnlockAddresses(kLargestUnlockPair));
 
   PowerUp(session);
   SendUnlockCommands(session, pair, entryCommands, kModeChangeMilliseconds);

@@ -9,7 +9,8 @@ void SendUnlockCommands(Session& session, const UnlockPair& pair, std::span<cons
   SendWhole(
       session,
       [&] {
-        for (const UnlockCommand& command : commands) CommandWrite(session, command.AtA ? pair.A : pair.B, command.Byte);
+        for (const UnlockCommand& command : commands)
+          CommandWrite(session, command.AtA ? pair.A : pair.B, command.Byte);
       },
       [&] { WaitMilliseconds(session, settleMilliseconds); });
 }

@@ -1,10 +1,10 @@
 // "id" and the identity check of "program", "erase" and "verify" through the
 // real zevode-cli, against the simulated chips.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "CliFixture.h"
 #include "link/Exchange.h"
@@ -23,9 +23,9 @@ TEST(CliIdentityTest, EveryShippedChipWithAnIdentityMatches) {
     const char* maker;
   };
   const Case cases[] = {
-      {"AT29C256", "1F DC", "Atmel"},   {"AT29C512", "1F 5D", "Atmel"},   {"AT29C010A", "1F D5", "Atmel"},
-      {"AT29C020", "1F DA", "Atmel"},   {"AT29C040A", "1F A4", "Atmel"},  {"SST29EE512", "BF 5D", "SST"},
-      {"SST29EE010", "BF 07", "SST"},   {"SST29EE020", "BF 10", "SST"},   {"W29EE011", "DA C1", "Winbond"},
+      {"AT29C256", "1F DC", "Atmel"},  {"AT29C512", "1F 5D", "Atmel"},  {"AT29C010A", "1F D5", "Atmel"},
+      {"AT29C020", "1F DA", "Atmel"},  {"AT29C040A", "1F A4", "Atmel"}, {"SST29EE512", "BF 5D", "SST"},
+      {"SST29EE010", "BF 07", "SST"},  {"SST29EE020", "BF 10", "SST"},  {"W29EE011", "DA C1", "Winbond"},
       {"W29C020", "DA 45", "Winbond"},
   };
   CliFixture f;
@@ -59,23 +59,58 @@ TEST(CliIdentityTest, AnotherMakersChipIsFoundAndNotWritten) {
     bool chipUntouched;
   };
   const Case cases[] = {
-      {"id", "", {"id", "AT29C010A"}, 1,
-       "Kennung: BF 07 (SST SST29EE010)\nErwartet für AT29C010A: 1F D5 (Atmel), passt nicht\n", "", true},
+      {"id",
+       "",
+       {"id", "AT29C010A"},
+       1,
+       "Kennung: BF 07 (SST SST29EE010)\nErwartet für AT29C010A: 1F D5 (Atmel), passt nicht\n",
+       "",
+       true},
       {"program", "", {"program", "--yes", "AT29C010A", "data.bin"}, 1, "", refusal, true},
       {"erase", "", {"erase", "--yes", "AT29C010A"}, 1, "", refusal, true},
       {"verify", "", {"verify", "--yes", "AT29C010A", "data.bin"}, 1, "", refusal, true},
-      {"program with the check switched on", "[ZEVode INI-Section]\nIdCheck=1\n",
-       {"program", "--yes", "AT29C010A", "data.bin"}, 1, "", refusal, true},
-      {"program, --no-id-check", "", {"program", "--yes", "--quiet", "--no-id-check", "AT29C010A", "data.bin"}, 0,
-       "", "", false},
-      {"program, IdCheck=0", "[ZEVode INI-Section]\nIdCheck=0\n",
-       {"program", "--yes", "--quiet", "AT29C010A", "data.bin"}, 0, "", "", false},
-      {"--id-check over IdCheck=0", "[ZEVode INI-Section]\nIdCheck=0\n",
-       {"program", "--yes", "--id-check", "AT29C010A", "data.bin"}, 1, "", refusal, true},
-      {"id of a chip without identity", "", {"id", "TINY64"}, 2, "",
-       "TINY64 hat keine Kennung, die dieses Programmiergerät lesen kann !\n", true},
-      {"id without a programmer", "Fault=unplugged\n", {"id", "AT29C010A"}, 3, "",
-       std::string(kTimeOutMessage) + "\n", true},
+      {"program with the check switched on",
+       "[ZEVode INI-Section]\nIdCheck=1\n",
+       {"program", "--yes", "AT29C010A", "data.bin"},
+       1,
+       "",
+       refusal,
+       true},
+      {"program, --no-id-check",
+       "",
+       {"program", "--yes", "--quiet", "--no-id-check", "AT29C010A", "data.bin"},
+       0,
+       "",
+       "",
+       false},
+      {"program, IdCheck=0",
+       "[ZEVode INI-Section]\nIdCheck=0\n",
+       {"program", "--yes", "--quiet", "AT29C010A", "data.bin"},
+       0,
+       "",
+       "",
+       false},
+      {"--id-check over IdCheck=0",
+       "[ZEVode INI-Section]\nIdCheck=0\n",
+       {"program", "--yes", "--id-check", "AT29C010A", "data.bin"},
+       1,
+       "",
+       refusal,
+       true},
+      {"id of a chip without identity",
+       "",
+       {"id", "TINY64"},
+       2,
+       "",
+       "TINY64 hat keine Kennung, die dieses Programmiergerät lesen kann !\n",
+       true},
+      {"id without a programmer",
+       "Fault=unplugged\n",
+       {"id", "AT29C010A"},
+       3,
+       "",
+       std::string(kTimeOutMessage) + "\n",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

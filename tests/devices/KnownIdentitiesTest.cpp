@@ -1,12 +1,11 @@
-#include "devices/KnownIdentities.h"
-
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "devices/DeviceData.h"
 #include "devices/DeviceLibrary.h"
+#include "devices/KnownIdentities.h"
 #include "session/Session.h"
 #include "support/ScriptedFeedback.h"
 #include "support/TempDir.h"

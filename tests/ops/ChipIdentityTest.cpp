@@ -1,14 +1,13 @@
-#include "ops/ChipIdentityRead.h"
-
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "base/TimerTicks.h"
 #include "devices/KnownIdentities.h"
 #include "link/LinkCommandScope.h"
+#include "ops/ChipIdentityRead.h"
 #include "ops/IdentityCheck.h"
 #include "sim/ModelChip.h"
 #include "support/ExpectedTraces.h"
@@ -35,8 +34,11 @@ Trace Pause10ms(uint8_t lines) {
 Trace Command(uint8_t low, uint8_t high, bool sendHigh, uint8_t byte, uint8_t weCode, uint8_t weRegister) {
   Trace trace{{6, low}};
   if (sendHigh) trace.push_back({2, high});
-  return trace + Trace{{10, byte}, {4, 0x80}, {weCode, static_cast<uint8_t>(weRegister & ~0x40)},
-                       {weCode, weRegister}, {4, 0xC0}};
+  return trace + Trace{{10, byte},
+                       {4, 0x80},
+                       {weCode, static_cast<uint8_t>(weRegister & ~0x40)},
+                       {weCode, weRegister},
+                       {4, 0xC0}};
 }
 
 Trace PowerDown(uint8_t power) {
@@ -51,12 +53,12 @@ Trace At29C256Trace() {
   const auto command = [](uint8_t low, uint8_t high, bool sendHigh, uint8_t byte) {
     return Command(low, high, sendHigh, byte, 2, high);
   };
-  const Trace powerUp = Trace{{8, 0x00}} + VoltageShift(100, 0, 0x00) + Settle(0x00) + Trace{{0, 0x80}} +
-                        Settle(0x00) + Trace{{6, 0x00}, {2, 0x40}, {0, 0x8F}, {4, 0x40}, {4, 0xC0}};
+  const Trace powerUp = Trace{{8, 0x00}} + VoltageShift(100, 0, 0x00) + Settle(0x00) + Trace{{0, 0x80}} + Settle(0x00) +
+                        Trace{{6, 0x00}, {2, 0x40}, {0, 0x8F}, {4, 0x40}, {4, 0xC0}};
   const Trace entry = command(0x55, 0xD5, true, 0xAA) + command(0xAA, 0x6A, true, 0x55) +
                       command(0x55, 0xD5, true, 0x90) + Pause10ms(0xC0);
-  const Trace reads = Trace{{10, 0xFF}, {4, 0x80}, {4, 0x00}, {6, 0x00}, {2, 0x40}, {4, 0x00}, {8, 0x00},
-                            {6, 0x01}, {4, 0x00}, {8, 0x00}, {4, 0x80}, {4, 0xC0}};
+  const Trace reads = Trace{{10, 0xFF}, {4, 0x80}, {4, 0x00}, {6, 0x00}, {2, 0x40}, {4, 0x00},
+                            {8, 0x00},  {6, 0x01}, {4, 0x00}, {8, 0x00}, {4, 0x80}, {4, 0xC0}};
   const Trace exit = command(0x55, 0xD5, true, 0xAA) + command(0xAA, 0x6A, true, 0x55) +
                      command(0x55, 0xD5, true, 0xF0) + Pause10ms(0xC0);
   return powerUp + entry + reads + exit + PowerDown(0x00);
@@ -69,13 +71,13 @@ Trace W29Ee011Trace() {
   const auto command = [](uint8_t low, uint8_t high, bool sendHigh, uint8_t byte) {
     return Command(low, high, sendHigh, byte, 0, 0x4E);
   };
-  const Trace powerUp = Trace{{8, 0x00}} + VoltageShift(100, 0, 0x00) + Settle(0x00) + Trace{{8, 0x80}} +
-                        Settle(0x00) + Trace{{6, 0x00}, {2, 0x00}, {0, 0x4E}, {4, 0x40}, {4, 0xC0}};
+  const Trace powerUp = Trace{{8, 0x00}} + VoltageShift(100, 0, 0x00) + Settle(0x00) + Trace{{8, 0x80}} + Settle(0x00) +
+                        Trace{{6, 0x00}, {2, 0x00}, {0, 0x4E}, {4, 0x40}, {4, 0xC0}};
   const Trace entry = command(0x55, 0x55, true, 0xAA) + command(0xAA, 0x2A, true, 0x55) +
                       command(0x55, 0x55, true, 0x80) + command(0x55, 0x55, false, 0xAA) +
                       command(0xAA, 0x2A, true, 0x55) + command(0x55, 0x55, true, 0x60) + Pause10ms(0xC0);
-  const Trace reads = Trace{{10, 0xFF}, {4, 0x80}, {4, 0x00}, {6, 0x00}, {2, 0x00}, {4, 0x00}, {8, 0x80},
-                            {6, 0x01}, {4, 0x00}, {8, 0x80}, {4, 0x80}, {4, 0xC0}};
+  const Trace reads = Trace{{10, 0xFF}, {4, 0x80}, {4, 0x00}, {6, 0x00}, {2, 0x00}, {4, 0x00},
+                            {8, 0x80},  {6, 0x01}, {4, 0x00}, {8, 0x80}, {4, 0x80}, {4, 0xC0}};
   const Trace exit = command(0x55, 0x55, true, 0xAA) + command(0xAA, 0x2A, true, 0x55) +
                      command(0x55, 0x55, true, 0xF0) + Pause10ms(0xC0);
   return powerUp + entry + reads + exit + PowerDown(0x80);
@@ -141,7 +143,7 @@ TEST_F(ChipIdentityTest, ExactExchangesOfTheReadOnA28AndA32PinChip) {
 // identity table through the box; the table and the chip models are kept
 // apart, so a wrong code in either shows here.
 TEST_F(ChipIdentityTest, EveryChipWithAnIdentityAnswersItsCodes) {
-  const char* const chips[] = {"AT29C256", "AT29C512", "AT29C010A", "AT29C020", "AT29C040A",
+  const char* const chips[] = {"AT29C256",   "AT29C512",   "AT29C010A",  "AT29C020", "AT29C040A",
                                "SST29EE512", "SST29EE010", "SST29EE020", "W29EE011", "W29C020"};
   for (const char* name : chips) {
     SCOPED_TRACE(name);
@@ -174,8 +176,7 @@ TEST_F(ChipIdentityTest, NothingIsSentForAChipWithoutIdentity) {
 // The check before a writing operation: what runs, what is shown, and what
 // the chip holds afterwards.
 TEST_F(ChipIdentityTest, TheCheckRunsTheOperationOnlyForTheRightChipOrAfterOk) {
-  const std::string wrongChip =
-      "Kennung BF 07 gefunden (SST SST29EE010),\nerwartet 1F D5 (Atmel AT29C010A)";
+  const std::string wrongChip = "Kennung BF 07 gefunden (SST SST29EE010),\nerwartet 1F D5 (Atmel AT29C010A)";
   struct Case {
     const char* name;
     const char* selected;
@@ -188,16 +189,40 @@ TEST_F(ChipIdentityTest, TheCheckRunsTheOperationOnlyForTheRightChipOrAfterOk) {
   };
   const Case cases[] = {
       {"the right chip", "AT29C010A", "AT29C010A", OnMismatch::kRefuse, {}, kOk, {}, true},
-      {"another maker's chip, refused", "AT29C010A", "SST29EE010", OnMismatch::kRefuse, {}, kWrongChip,
-       {wrongChip + " !"}, false},
-      {"another maker's chip, the question answered Abbrechen", "AT29C010A", "SST29EE010", OnMismatch::kAsk,
-       {Answer::kCancel}, kOk, {wrongChip + ";\ntrotzdem brennen ?"}, false},
-      {"another maker's chip, the question answered OK", "AT29C010A", "SST29EE010", OnMismatch::kAsk, {Answer::kOk},
-       kOk, {wrongChip + ";\ntrotzdem brennen ?"}, true},
+      {"another maker's chip, refused",
+       "AT29C010A",
+       "SST29EE010",
+       OnMismatch::kRefuse,
+       {},
+       kWrongChip,
+       {wrongChip + " !"},
+       false},
+      {"another maker's chip, the question answered Abbrechen",
+       "AT29C010A",
+       "SST29EE010",
+       OnMismatch::kAsk,
+       {Answer::kCancel},
+       kOk,
+       {wrongChip + ";\ntrotzdem brennen ?"},
+       false},
+      {"another maker's chip, the question answered OK",
+       "AT29C010A",
+       "SST29EE010",
+       OnMismatch::kAsk,
+       {Answer::kOk},
+       kOk,
+       {wrongChip + ";\ntrotzdem brennen ?"},
+       true},
       // The AT29C010A knows no six-byte entry: it takes the bytes as
       // writes, which its protection discards, and answers its data.
-      {"a chip that does not understand the entry", "W29EE011", "AT29C010A", OnMismatch::kRefuse, {}, kWrongChip,
-       {"Kennung CC CC gefunden,\nerwartet DA C1 (Winbond W29EE011) !"}, false},
+      {"a chip that does not understand the entry",
+       "W29EE011",
+       "AT29C010A",
+       OnMismatch::kRefuse,
+       {},
+       kWrongChip,
+       {"Kennung CC CC gefunden,\nerwartet DA C1 (Winbond W29EE011) !"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
