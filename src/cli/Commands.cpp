@@ -5,12 +5,12 @@
 
 #include "base/DisplayText.h"
 #include "base/Format.h"
-#include "devices/KnownIdentities.h"
 #include "cli/ChipLookup.h"
 #include "cli/ImageConvert.h"
 #include "devices/DeviceCatalog.h"
 #include "devices/DeviceData.h"
 #include "devices/DeviceLibrary.h"
+#include "devices/KnownIdentities.h"
 #include "ops/BlankCheck.h"
 #include "ops/ChipCommands.h"
 #include "ops/ChipIdentityRead.h"
@@ -58,10 +58,6 @@ ChipOperation IdentityChecked(const ChipOperation& operation) {
     if (session.settings.IdCheck == 0) return operation(session);
     return RunAfterIdentityCheck(session, OnMismatch::kRefuse, operation);
   };
-}
-
-std::string WithOwner(const std::string& codes, const std::string& owner) {
-  return owner.empty() ? codes : codes + " (" + owner + ")";
 }
 
 }  // namespace
@@ -122,10 +118,9 @@ ExitStatus IdCommand(CliRun& run) {
     const std::optional<IdentityReading> found = ReadChipIdentity(session, expected.Entry);
     if (!found) return kTimeOut;
     const bool matches = found->Maker == expected.Maker && found->Device == expected.Device;
-    Print(run, "Kennung: " +
-                   WithOwner(IdentityCodes(found->Maker, found->Device), IdentityOwner(found->Maker, found->Device)) +
+    Print(run, "Kennung: " + CodesOf(found->Maker, found->Device, IdentityOwner(found->Maker, found->Device)) +
                    "\nErwartet für " + DisplayText(session.device.ChipName) + ": " +
-                   WithOwner(IdentityCodes(expected.Maker, expected.Device), MakerName(expected.Maker)) +
+                   CodesOf(expected.Maker, expected.Device, MakerName(expected.Maker)) +
                    (matches ? ", passt\n" : ", passt nicht\n"));
     return matches ? kOk : kWrongChip;
   };

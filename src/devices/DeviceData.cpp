@@ -12,9 +12,7 @@ namespace {
 // line for a chip without one.
 std::string IdentityLine(const ChipIdentity& identity) {
   if (identity.Entry == IdEntry::kNone) return {};
-  const std::string maker = MakerName(identity.Maker);
-  return "Kennung: " + IdentityCodes(identity.Maker, identity.Device) + (maker.empty() ? "" : " (" + maker + ")") +
-         "\n";
+  return "Kennung: " + CodesOf(identity.Maker, identity.Device, MakerName(identity.Maker)) + "\n";
 }
 
 }  // namespace

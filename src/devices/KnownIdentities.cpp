@@ -116,4 +116,9 @@ std::string IdentityOwner(uint8_t maker, uint8_t device) {
 
 std::string IdentityCodes(uint8_t maker, uint8_t device) { return Formatted("%02X %02X", maker, device); }
 
+std::string CodesOf(uint8_t maker, uint8_t device, const std::string& owner) {
+  const std::string codes = IdentityCodes(maker, device);
+  return owner.empty() ? codes : codes + " (" + owner + ")";
+}
+
 }  // namespace zevode

@@ -31,5 +31,8 @@ std::string IdentityOwner(uint8_t maker, uint8_t device);
 
 // "1F D5": the two codes as the notices show them.
 std::string IdentityCodes(uint8_t maker, uint8_t device);
+// "1F D5 (Atmel AT29C010A)": the codes with whom they belong to, the codes
+// alone when owner is empty.
+std::string CodesOf(uint8_t maker, uint8_t device, const std::string& owner);
 
 }  // namespace zevode

@@ -7,20 +7,14 @@
 
 namespace zevode {
 
-namespace {
-
-std::string InParentheses(const std::string& text) { return text.empty() ? "" : " (" + text + ")"; }
-
-}  // namespace
-
 std::string IdentityMismatchText(const DeviceRecord& device, const IdentityReading& found) {
   const ChipIdentity& expected = device.Identity;
   const std::string makerName = MakerName(expected.Maker);
   const std::string chipName = DisplayText(device.ChipName);
+  const std::string owner = IdentityOwner(found.Maker, found.Device);
   return "Kennung " + IdentityCodes(found.Maker, found.Device) + " gefunden" +
-         InParentheses(IdentityOwner(found.Maker, found.Device)) + ",\nerwartet " +
-         IdentityCodes(expected.Maker, expected.Device) +
-         InParentheses(makerName.empty() ? chipName : makerName + " " + chipName);
+         (owner.empty() ? "" : " (" + owner + ")") + ",\nerwartet " +
+         CodesOf(expected.Maker, expected.Device, makerName.empty() ? chipName : makerName + " " + chipName);
 }
 
 StatusCode RunAfterIdentityCheck(Session& session, OnMismatch onMismatch,
