@@ -107,7 +107,7 @@ std::string MakerName(uint8_t maker) {
 }
 
 std::string IdentityOwner(uint8_t maker, uint8_t device) {
-  const std::string makerName = MakerName(maker);
+  std::string makerName = MakerName(maker);
   for (const KnownChip& chip : kKnownChips) {
     if (chip.Identity.Maker == maker && chip.Identity.Device == device) return makerName + " " + chip.Name;
   }

@@ -31,7 +31,7 @@ const ChipDatasheet& Model(const std::string& name) {
 // A box with one chip of the named model in its socket, filled with a
 // telltale 0xCC, and a driver for its package and size.
 struct Rig {
-  explicit Rig(const std::string& name, ChipOptions options = {}, uint8_t fill = 0xCC, BoxConfig config = {})
+  explicit Rig(const std::string& name, const ChipOptions& options = {}, uint8_t fill = 0xCC, BoxConfig config = {})
       : model(Model(name)), box(std::move(config)), drive(box, model.Package, model.Size) {
     auto owned = std::make_unique<ModelChip>(model, options);
     chip = owned.get();
