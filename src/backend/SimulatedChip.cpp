@@ -144,6 +144,14 @@ ChipDatasheet DatasheetFromDevice(const DeviceRecord& device) {
   model.VccMin = vcc * 9 / 10;
   model.VccMax = vcc * 11 / 10;
   model.VccLimit = vcc * 5 / 4;
+
+  // The identity comes from the datasheet model of that name, never from
+  // the library, so that a wrong code in either shows.
+  if (const ChipDatasheet* named = FindChipDatasheet(device.ChipName)) {
+    model.IdEntry = named->IdEntry;
+    model.IdMaker = named->IdMaker;
+    model.IdDevice = named->IdDevice;
+  }
   return model;
 }
 

@@ -27,7 +27,8 @@ void PrepareSimulatedChip(Session& session, ProgrammerBox* box);
 
 // The chip that a device line describes: package, size, page, write and
 // erase times, protection codes, supply and programming voltage from the
-// record; the family from the record's method (Winbond's sector flash,
+// record; the software identity of the datasheet model of the same name
+// (none without one); the family from the record's method (Winbond's sector flash,
 // named W..., leaves unloaded sector bytes 0xFF and loads within 200 us).
 // A high-voltage chip gets its kind's true pin-out and programs only as its datasheet says:
 // with 12 to 13 V on its programming pin, pulsed on /PGM or, for 28-pin

@@ -22,6 +22,7 @@ enum StatusCode : int {
   kChipBufferDelete = 20,  // deleting the ChipBuffer failed
   kOnlyBlankCells = 21,    // a read found only 0xFF cells and saved nothing (blank cells not saved)
   kChipUnfit = 22,         // this programmer cannot run the operation on the chip (message shown)
+  kWrongChip = 23,         // the chip in the socket answered another identity than the chip selected
 };
 
 }  // namespace zevode

@@ -145,6 +145,7 @@ ExitStatus OutcomeOf(StatusCode result, bool linkFailed, bool declined, bool can
       return ExitStatus::kSuccess;
     case kVerifyDiffers:
     case kCancelled:  // not by the user: programming stopped at a chip fault
+    case kWrongChip:  // refused before anything was written
       return ExitStatus::kDiffers;
     case kOnlyBlankCells:
       return ExitStatus::kBlankChip;

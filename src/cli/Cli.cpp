@@ -49,16 +49,21 @@ constexpr std::array kCommands = {
     CommandSpec{"verify", "BAUSTEIN DATEI",
                 "Prüfen: der Baustein gegen DATEI (binär oder HEX, das Format ergibt\n"
                 "sich aus dem Inhalt)",
-                2, 2, kChipOptions, cli::VerifyCommand},
+                2, 2, kChipOptions | kIdCheckSwitch, cli::VerifyCommand},
     CommandSpec{"program", "BAUSTEIN DATEI",
                 "Brennen: DATEI (binär oder HEX) in den Baustein, danach Prüfen, wenn\n"
                 "Verify in KORVEX.INI an ist; --erase löscht vorher, --protect schreibt\n"
                 "mit Schreibschutz, --page-write schreibt seitenweise",
-                2, 2, kChipOptions | kProgramSwitches, cli::ProgramCommand},
+                2, 2, kChipOptions | kProgramSwitches | kIdCheckSwitch, cli::ProgramCommand},
     CommandSpec{"erase", "BAUSTEIN",
                 "löscht den Baustein, wie Brennen mit \"Baustein löschen\" (nur Bausteine\n"
                 "mit Löschzeit)",
-                1, 1, kChipOptions, cli::EraseCommand},
+                1, 1, kChipOptions | kIdCheckSwitch, cli::EraseCommand},
+    CommandSpec{"id", "BAUSTEIN",
+                "liest die Kennung (Hersteller- und Bausteincode) des Bausteins im Sockel\n"
+                "und vergleicht sie mit der von BAUSTEIN; Exit-Status 1, wenn sie nicht\n"
+                "passt",
+                1, 1, kChipOptions, cli::IdCommand},
     CommandSpec{"read", "BAUSTEIN DATEI",
                 "Auslesen: der ganze Baustein in DATEI, im Format --format; ohne\n"
                 "--ff-save bleiben Leerzellen am Ende (binär) oder ganze Zeilen davon\n"
@@ -119,6 +124,9 @@ constexpr const char* kHelpRest =
     "  --ff-save, --no-ff-save\n"
     "                      Leerzellen (0xFF) speichern oder weglassen (read,\n"
     "                      convert), statt FFSave\n"
+    "  --id-check, --no-id-check\n"
+    "                      vor program, erase und verify die Kennung des\n"
+    "                      Bausteins prüfen (ohne Angabe: wie IdCheck, sonst an)\n"
     "  -h, --help          diese Hilfe\n"
     "  --version           die Version\n"
     "\n"
@@ -130,7 +138,8 @@ constexpr const char* kHelpRest =
     "\n"
     "Rückgabewerte:\n"
     "  0  Erfolg\n"
-    "  1  Unterschiede beim Prüfen, Baustein nicht leer, Fehler beim Programmieren\n"
+    "  1  Unterschiede beim Prüfen, Baustein nicht leer, Fehler beim Programmieren,\n"
+    "     falsche Kennung\n"
     "  2  Aufruf falsch: Befehl, Option, Baustein oder Hersteller unbekannt\n"
     "  3  kein Zugriff auf den Port, Brenner nicht gefunden oder Timeout\n"
     "  4  Dateifehler: Datendatei, Bibliothek, Pufferdatei oder die Ausgabe\n"

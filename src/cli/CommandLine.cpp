@@ -72,6 +72,8 @@ constexpr std::array kSwitches = {
     SwitchSpec{"--no-page-write", &Settings::PageWrite, 0, kProgramSwitches},
     SwitchSpec{"--ff-save", &Settings::FFSave, 1, kFFSaveSwitch},
     SwitchSpec{"--no-ff-save", &Settings::FFSave, 0, kFFSaveSwitch},
+    SwitchSpec{"--id-check", &Settings::IdCheck, 1, kIdCheckSwitch},
+    SwitchSpec{"--no-id-check", &Settings::IdCheck, 0, kIdCheckSwitch},
 };
 
 const std::array kOptions = {

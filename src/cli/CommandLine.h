@@ -18,6 +18,7 @@ enum OptionGroup : unsigned {
   kSizeOption = 1u << 3,        // --size
   kProgramSwitches = 1u << 4,   // --erase, --verify, --protect, --page-write and their --no- forms
   kFFSaveSwitch = 1u << 5,      // --ff-save, --no-ff-save
+  kIdCheckSwitch = 1u << 6,     // --id-check, --no-id-check
 };
 
 // A stored setting replaced for this run (KORVEX.INI itself is never written).

@@ -10,8 +10,11 @@
 #include "devices/DeviceCatalog.h"
 #include "devices/DeviceData.h"
 #include "devices/DeviceLibrary.h"
+#include "devices/KnownIdentities.h"
 #include "ops/BlankCheck.h"
 #include "ops/ChipCommands.h"
+#include "ops/ChipIdentityRead.h"
+#include "ops/IdentityCheck.h"
 #include "ops/ReadChipToFile.h"
 #include "ops/VerifyAgainstFile.h"
 #include "session/Notices.h"
@@ -24,6 +27,7 @@ namespace {
 constexpr const char* kNoManufacturers = "Keine Hersteller";
 constexpr const char* kNoDevices = "Keine Bausteine";
 constexpr const char* kProgrammerFound = "Brenner gefunden an Port 0x%X\n";
+constexpr const char* kNoIdentity = "%s hat keine Kennung, die dieses Programmiergerät lesen kann !";
 constexpr const char* kCannotErase = "Baustein %s hat keine Löschzeit (Erasetime 0)\nund kann nicht gelöscht werden !";
 
 void Print(CliRun& run, const std::string& text) { (void)std::fwrite(text.data(), 1, text.size(), run.Out); }
@@ -46,6 +50,14 @@ ExitStatus ListManufacturer(CliRun& run, const std::vector<CatalogManufacturer>&
   }
   if (count == 0) MessageBoxBeep(session, kNoDevices);
   return ExitStatus::kSuccess;
+}
+
+// The command line checks the identity unless it was switched off.
+ChipOperation IdentityChecked(const ChipOperation& operation) {
+  return [operation](Session& session) {
+    if (session.settings.IdCheck == 0) return operation(session);
+    return RunAfterIdentityCheck(session, OnMismatch::kRefuse, operation);
+  };
 }
 
 }  // namespace
@@ -92,12 +104,32 @@ ExitStatus BlankCommand(CliRun& run) {
 ExitStatus VerifyCommand(CliRun& run) {
   return RunConsoleChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1],
                                ConsoleFeedback::RunBytes::kFileBytes,
-                               [](Session& session) { return VerifyAgainstFile(session, true); });
+                               IdentityChecked([](Session& session) { return VerifyAgainstFile(session, true); }));
 }
 
 ExitStatus ProgramCommand(CliRun& run) {
   return RunConsoleChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1],
-                               ConsoleFeedback::RunBytes::kFileBytes, ProgramThenVerify);
+                               ConsoleFeedback::RunBytes::kFileBytes, IdentityChecked(ProgramThenVerify));
+}
+
+ExitStatus IdCommand(CliRun& run) {
+  const ChipOperation readIdentity = [&run](Session& session) {
+    const ChipIdentity& expected = session.device.Identity;
+    const std::optional<IdentityReading> found = ReadChipIdentity(session, expected.Entry);
+    if (!found) return kTimeOut;
+    const bool matches = found->Maker == expected.Maker && found->Device == expected.Device;
+    Print(run, "Kennung: " + CodesOf(found->Maker, found->Device, IdentityOwner(found->Maker, found->Device)) +
+                   "\nErwartet für " + DisplayText(session.device.ChipName) + ": " +
+                   CodesOf(expected.Maker, expected.Device, MakerName(expected.Maker)) +
+                   (matches ? ", passt\n" : ", passt nicht\n"));
+    return matches ? kOk : kWrongChip;
+  };
+  return RunConsoleChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize, readIdentity,
+                               [](Session& session) {
+                                 if (session.device.Identity.Entry != IdEntry::kNone) return ExitStatus::kSuccess;
+                                 MessageBoxBeep(session, Formatted(kNoIdentity, session.device.ChipName.c_str()));
+                                 return ExitStatus::kUsage;
+                               });
 }
 
 ExitStatus EraseCommand(CliRun& run) {
@@ -110,7 +142,7 @@ ExitStatus EraseCommand(CliRun& run) {
     return result;
   };
   return RunConsoleChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize,
-                               eraseWithResult, [](Session& session) {
+                               IdentityChecked(eraseWithResult), [](Session& session) {
                                  if (session.device.EraseLoops > 0) return ExitStatus::kSuccess;
                                  MessageBoxBeep(session, Formatted(kCannotErase, session.device.ChipName.c_str()));
                                  return ExitStatus::kUsage;

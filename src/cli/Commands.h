@@ -23,10 +23,16 @@ ExitStatus BlankCommand(CliRun& run);
 // verify CHIP FILE: "Prüfen", with its question.
 ExitStatus VerifyCommand(CliRun& run);
 // program CHIP FILE: "Brennen", and the verify after it when Verify is on.
+// program, erase and verify check the chip's identity first (when it has a
+// known one), unless IdCheck=0 or --no-id-check, and refuse a chip that
+// answers another.
 ExitStatus ProgramCommand(CliRun& run);
 // erase CHIP: the chip erase that "Brennen" runs with "Baustein löschen",
 // on its own, after a question.
 ExitStatus EraseCommand(CliRun& run);
+// id CHIP: the identity that the chip in the socket answers, against the
+// one CHIP should answer.
+ExitStatus IdCommand(CliRun& run);
 // read CHIP FILE: "Auslesen" into FILE in --format (or DataFormat).
 ExitStatus ReadCommand(CliRun& run);
 // convert IN OUT: any data file to any format through a chip image.

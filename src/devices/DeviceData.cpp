@@ -2,8 +2,20 @@
 
 #include "base/DisplayText.h"
 #include "base/Format.h"
+#include "devices/KnownIdentities.h"
 
 namespace zevode {
+
+namespace {
+
+// The identity that the chip should answer, with its maker when known; no
+// line for a chip without one.
+std::string IdentityLine(const ChipIdentity& identity) {
+  if (identity.Entry == IdEntry::kNone) return {};
+  return "Kennung: " + CodesOf(identity.Maker, identity.Device, MakerName(identity.Maker)) + "\n";
+}
+
+}  // namespace
 
 std::string DeviceDataText(const DeviceRecord& d) {
   return Formatted("*** %s ***\n\nPackage: DIP%d\nVccCode: 0x%02X => %ld mV\nVppCode: 0x%02X => %ld mV\n"
@@ -13,7 +25,8 @@ std::string DeviceDataText(const DeviceRecord& d) {
                    static_cast<long>(d.VppMillivolts), static_cast<long>(d.Programtime),
                    static_cast<long>(d.Erasetime), static_cast<long>(d.MemorySize),
                    static_cast<unsigned long>(d.MemorySize), static_cast<long>(d.Pagesize),
-                   static_cast<unsigned long>(d.Pagesize), d.ProtEn, d.ProtDis);
+                   static_cast<unsigned long>(d.Pagesize), d.ProtEn, d.ProtDis) +
+         IdentityLine(d.Identity);
 }
 
 }  // namespace zevode

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "devices/KnownIdentities.h"
 #include "session/Notices.h"
 #include "session/Session.h"
 #include "base/DisplayText.h"
@@ -76,6 +77,9 @@ class FieldReader {
     rest_.remove_prefix(end + 1);
     return field;
   }
+
+  // What follows the fields taken so far.
+  std::string_view Rest() const { return rest_; }
 
   std::optional<uint32_t> NextNumber() {
     const std::optional<std::string_view> field = Next();
@@ -235,6 +239,8 @@ StatusCode ParseDeviceLine(Session& session, const LibraryLine& line, DeviceReco
   if (!protDis) return kLibraryError;
   record.ProtDis = static_cast<int>(*protDis);
   if (*protDis > kMaxProtectionCode) return reject(kProtDisTooLarge);
+
+  record.Identity = IdentityTag(fields.Rest()).value_or(KnownIdentity(record.ChipName));
 
   return kOk;
 }

@@ -6,6 +6,7 @@
 
 #include "link/ChipActions.h"
 #include "link/Timing.h"
+#include "ops/CommandSequence.h"
 #include "ops/ProgramBlock.h"
 #include "session/Progress.h"
 #include "session/Session.h"
@@ -25,11 +26,7 @@ constexpr std::array kChipEraseCommands = {
     CommandByte{0x5555, 0xAA}, CommandByte{0x2AAA, 0x55}, CommandByte{0x5555, 0x10},
 };
 
-// The protection-off sequence; true: at A, false: at B of the chip's pair.
-struct UnlockCommand {
-  bool AtA;
-  uint8_t Byte;
-};
+// The protection-off sequence.
 constexpr std::array kProtectionDisableCommands = {
     UnlockCommand{true, 0xAA}, UnlockCommand{false, 0x55}, UnlockCommand{true, 0x80},
     UnlockCommand{true, 0xAA}, UnlockCommand{false, 0x55}, UnlockCommand{true, 0x20},
@@ -59,21 +56,6 @@ void HighVoltageErase(Session& session) {
   PowerUpWithVpp(session);
   HoldWriteEnable(session, session.device.EraseLoops);
   ProgrammingVoltageOff(session);
-}
-
-// A command sequence must reach the chip without a gap: one that was
-// interrupted is sent again, up to the attempts of a page. settle runs
-// after each sending (the chip's time for what it took of it).
-template <class Send, class Settle>
-void SendWhole(Session& session, const Send& send, const Settle& settle) {
-  int attempts = 0;
-  bool interrupted = false;
-  do {
-    BeginTimedSequence(session);
-    send();
-    interrupted = EndTimedSequence(session);
-    settle();
-  } while (interrupted && ++attempts < kPageAttempts && !session.link.LinkFailed);
 }
 
 // Six writes in one load, then the erase time.
@@ -111,14 +93,7 @@ void ProtectionDisable(Session& session) {
   if (!pair) return;
   // An interrupted sequence may have been taken as writes, the chip still
   // protected: it is sent again.
-  SendWhole(
-      session,
-      [&session, &pair] {
-        for (const UnlockCommand& command : kProtectionDisableCommands) {
-          CommandWrite(session, command.AtA ? pair->A : pair->B, command.Byte);
-        }
-      },
-      [&session] { WaitMilliseconds(session, kProtectionDisableMilliseconds); });
+  SendUnlockCommands(session, *pair, kProtectionDisableCommands, kProtectionDisableMilliseconds);
 }
 
 ProtectionPlan WriteProtectionPlan(const DeviceRecord& device, const Settings& settings) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "session/ChipIdentity.h"
 #include "session/ChipMethod.h"
 
 namespace zevode {
@@ -25,6 +26,7 @@ struct DeviceRecord {
   int ProtEn = 0;              // how write protection is switched on; 0 = none
   int ProtDis = 0;             // how write protection is switched off; 0 = none
   ChipMethod Method = ChipMethod::kEeprom;  // from ChipName and VppCode
+  ChipIdentity Identity;       // the identity expected: the line's ID tag, else the chip's known one
 };
 
 }  // namespace zevode

@@ -5,6 +5,8 @@
 
 namespace zevode {
 
+inline constexpr int kIdCheckUnset = -1;
+
 // Every persistent option of the program, named after its INI key.
 // Before LoadSettings every field is 0 and every text empty.
 struct Settings {
@@ -34,6 +36,10 @@ struct Settings {
   int WriteProtection = 0;
   int PageWrite = 0;
   int ReadFilter = 0;
+  // The chip's identity checked before it is written: 1 on, 0 off,
+  // kIdCheckUnset when KORVEX.INI does not say (the window then leaves it
+  // off, the command line on). Read only, never written back.
+  int IdCheck = 0;
 
   // The current data file in its three forms, and the settings file.
   std::string DataPath;      // directory, ends in '/'

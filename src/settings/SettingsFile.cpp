@@ -72,6 +72,7 @@ constexpr std::array kKeysAfterTimeOut = {
     IntKey{kProgramSection, "WriteProtection", &Settings::WriteProtection, true, 1, Rule::kNonZeroOne, 0, 0, 0},
     IntKey{kProgramSection, "PageWrite", &Settings::PageWrite, true, 1, Rule::kNonZeroOne, 0, 0, 0},
     IntKey{kProgramSection, "ReadFilter", &Settings::ReadFilter, true, 1, Rule::kRange, 1, 3, 1},
+    IntKey{kProgramSection, "IdCheck", &Settings::IdCheck, false, kIdCheckUnset, Rule::kRange, 0, 1, kIdCheckUnset},
 };
 
 template <size_t N>

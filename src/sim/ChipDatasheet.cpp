@@ -46,6 +46,33 @@ ChipDatasheet Flash(const char* name, int package, PinOut pins, uint32_t size, u
   return model;
 }
 
+// A chip's software product identity.
+ChipDatasheet WithId(ChipDatasheet model, IdSequence entry, uint8_t maker, uint8_t device) {
+  model.IdEntry = entry;
+  model.IdMaker = maker;
+  model.IdDevice = device;
+  return model;
+}
+
+// The makers' JEDEC codes.
+constexpr uint8_t kAtmel = 0x1F;
+constexpr uint8_t kSst = 0xBF;
+constexpr uint8_t kWinbond = 0xDA;
+
+// Atmel's sector flash answers AA, 55, 90; its codes from the datasheets'
+// "Software Product Identification" sections.
+ChipDatasheet AtmelFlash(const char* name, int package, PinOut pins, uint32_t size, uint32_t sector,
+                         uint32_t eraseTime, uint8_t device) {
+  return WithId(Flash(name, package, pins, size, sector, false, eraseTime), IdSequence::kThreeByte, kAtmel, device);
+}
+
+// SST's page-mode EEPROMs (SST29EE512/010/020): 128-byte pages whose
+// unloaded bytes are erased, toggle bit and DATA polling, software ID entry
+// AA, 55, 90 with maker code BF.
+ChipDatasheet SstPageFlash(const char* name, uint32_t size, uint8_t device) {
+  return WithId(Flash(name, 32, PinOut::kJedec32, size, 128, true, 20000), IdSequence::kThreeByte, kSst, device);
+}
+
 ChipDatasheet MakeAt28C64() {
   // Byte writes; the chip clear holds /WE low for 10 ms with /OE at 12 V.
   ChipDatasheet model = Eeprom("AT28C64", 28, PinOut::kEeprom28, 8192, 1, 1000);
@@ -88,6 +115,12 @@ ChipDatasheet MakeW27C512() {
   return model;
 }
 
+// The software identities (maker, device; entry), from the datasheets:
+//   AT29C256 1F DC, AT29C512 1F 5D, AT29C010A 1F D5, AT29C020 1F DA,
+//   AT29C040A 1F A4 (AA 55 90);  SST29EE512 BF 5D, SST29EE010 BF 07,
+//   SST29EE020 BF 10 (AA 55 90);  W29C020 DA 45 (AA 55 90, or the six
+//   bytes);  W29EE011 DA C1 (only AA 55 80 AA 55 60). Exit AA 55 F0 on all.
+//   The 28C parts identify themselves only with 12 V on A9.
 const std::array kModels = {
     Eeprom("AT28C16", 24, PinOut::kEeprom24, 2048, 1, 1000),
     MakeAt28C64(),
@@ -95,11 +128,16 @@ const std::array kModels = {
     MakeAt28C256(),
     ToggleEeprom(WithSdp(Eeprom("AT28C010", 32, PinOut::kJedec32, 131072, 128, 10000))),
     ToggleEeprom(WithSdp(Eeprom("AT28C040", 32, PinOut::kJedec32, 524288, 256, 10000))),
-    Flash("AT29C256", 28, PinOut::kEeprom28, 32768, 64, false, 10000),
-    Flash("AT29C010A", 32, PinOut::kJedec32, 131072, 128, false, 20000),
-    Flash("AT29C040A", 32, PinOut::kJedec32, 524288, 256, false, 20000),
-    Flash("W29EE011", 32, PinOut::kJedec32, 131072, 128, true, 50000),
-    Flash("W29C020", 32, PinOut::kJedec32, 262144, 128, true, 50000),
+    AtmelFlash("AT29C256", 28, PinOut::kEeprom28, 32768, 64, 10000, 0xDC),
+    AtmelFlash("AT29C512", 32, PinOut::kJedec32, 65536, 128, 20000, 0x5D),
+    AtmelFlash("AT29C010A", 32, PinOut::kJedec32, 131072, 128, 20000, 0xD5),
+    AtmelFlash("AT29C020", 32, PinOut::kJedec32, 262144, 256, 20000, 0xDA),
+    AtmelFlash("AT29C040A", 32, PinOut::kJedec32, 524288, 256, 20000, 0xA4),
+    SstPageFlash("SST29EE512", 65536, 0x5D),
+    SstPageFlash("SST29EE010", 131072, 0x07),
+    SstPageFlash("SST29EE020", 262144, 0x10),
+    WithId(Flash("W29EE011", 32, PinOut::kJedec32, 131072, 128, true, 50000), IdSequence::kSixByte, kWinbond, 0xC1),
+    WithId(Flash("W29C020", 32, PinOut::kJedec32, 262144, 128, true, 50000), IdSequence::kEither, kWinbond, 0x45),
     MakeW27C512(),
 };
 

@@ -34,6 +34,15 @@ enum class UnloadedBytes {
   kUndefined,  // indeterminate (Atmel sectors); drawn from the chip's seeded source
 };
 
+// How a chip enters its software product-identification mode; it leaves it
+// with AA, 55, F0 at its command addresses.
+enum class IdSequence {
+  kNone,       // no software identity (byte-write 28C parts: only with 12 V on A9)
+  kThreeByte,  // AA, 55, 90
+  kSixByte,    // AA, 55, 80, AA, 55, 60
+  kEither,     // both
+};
+
 // One chip type with its datasheet values. Times in microseconds, voltages
 // in millivolts.
 struct ChipDatasheet {
@@ -55,6 +64,12 @@ struct ChipDatasheet {
   bool CanUnprotect = true;      // the six-command disable is understood
   bool FactoryProtected = false; // protection on as shipped
   uint32_t CommandEraseTime = 0; // six-command chip erase; 0 = the chip has none
+
+  // Software product identification: in its mode, address 0 reads the maker
+  // code and address 1 the device code (A0 decides).
+  IdSequence IdEntry = IdSequence::kNone;
+  uint8_t IdMaker = 0;
+  uint8_t IdDevice = 0;
 
   // High-voltage erase (and programming of high-voltage chips).
   uint32_t EraseTime = 0;  // 0 = none

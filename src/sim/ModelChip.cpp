@@ -107,6 +107,7 @@ std::optional<uint8_t> ModelChip::DataOutput(const SocketLines& lines) {
     if (model_.ToggleBit) status = static_cast<uint8_t>((status & ~kDq6) | ((lastByte_ ^ toggle_) & kDq6));
     return status;
   }
+  if (idMode_) return (pins.Address & 1) == 0 ? model_.IdMaker : model_.IdDevice;
   return ReadCell(pins.Address);
 }
 
@@ -165,6 +166,7 @@ void ModelChip::PowerLost() {
   protectAfter_.reset();
   authorized_ = false;
   pulseLow_ = false;
+  idMode_ = false;
   if (options_.Image && contents_ != kept_ && options_.Image->Keep(contents_)) kept_ = contents_;
 }
 
@@ -219,14 +221,16 @@ void ModelChip::PulseEnds(const SocketLines& lines, uint64_t now) {
 
 void ModelChip::AcceptWrite(uint32_t address, uint8_t data, uint64_t now) {
   if (phase_ == Phase::kWriting) return;  // busy: inputs are ignored
-  const bool understandsCommands = model_.UnlockA != 0 || model_.CommandEraseTime > 0;
+  const bool understandsCommands =
+      model_.UnlockA != 0 || model_.CommandEraseTime > 0 || model_.IdEntry != IdSequence::kNone;
   if (!understandsCommands) {
     LoadByte(address, data, now);
     return;
   }
   commands_[commandCount_++] = {address, data};
   lastCommandTime_ = now;
-  switch (MatchCommands()) {
+  const Command command = MatchCommands();
+  switch (command) {
     case Command::kPartial:
       return;
     case Command::kEnable:
@@ -242,6 +246,11 @@ void ModelChip::AcceptWrite(uint32_t address, uint8_t data, uint64_t now) {
     case Command::kErase:
       commandCount_ = 0;
       StartCycle(now, Cycle::kErase, model_.CommandEraseTime);
+      return;
+    case Command::kIdEntry:
+    case Command::kIdExit:
+      commandCount_ = 0;
+      idMode_ = command == Command::kIdEntry;
       return;
     case Command::kNone:
       FlushCommands(now);
@@ -262,15 +271,22 @@ ModelChip::Command ModelChip::MatchCommands() const {
     } else if (i == 2) {
       if (held.Address != a) return Command::kNone;
       if (held.Data == 0xA0 && sdp) return Command::kEnable;
+      if (held.Data == 0x90 && TakesIdEntry(IdSequence::kThreeByte)) return Command::kIdEntry;
+      if (held.Data == 0xF0 && model_.IdEntry != IdSequence::kNone) return Command::kIdExit;
       if (held.Data != 0x80) return Command::kNone;
     } else {
       if (held.Address != a) return Command::kNone;
       if (held.Data == 0x20 && sdp && model_.CanUnprotect) return Command::kDisable;
       if (held.Data == 0x10 && model_.CommandEraseTime > 0) return Command::kErase;
+      if (held.Data == 0x60 && TakesIdEntry(IdSequence::kSixByte)) return Command::kIdEntry;
       return Command::kNone;
     }
   }
   return Command::kPartial;
+}
+
+bool ModelChip::TakesIdEntry(IdSequence entry) const {
+  return model_.IdEntry == entry || model_.IdEntry == IdSequence::kEither;
 }
 
 // Held bytes that did not make a command are ordinary writes; a last 0xAA
@@ -281,7 +297,8 @@ void ModelChip::FlushCommands(uint64_t now) {
   const uint32_t a = (model_.UnlockA != 0 ? model_.UnlockA : kJedecA) & mask_;
   const Write last = commands_[count - 1];
   const bool restart = count > 1 && last.Address == a && last.Data == 0xAA;
-  for (size_t i = 0; i + (restart ? 1 : 0) < count; ++i) {
+  // In the identification mode the chip takes no data.
+  for (size_t i = 0; !idMode_ && i + (restart ? 1 : 0) < count; ++i) {
     if (phase_ == Phase::kWriting) break;
     LoadByte(commands_[i].Address, commands_[i].Data, now);
   }

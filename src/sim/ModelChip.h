@@ -60,6 +60,7 @@ class ModelChip : public SocketChip {
   bool Protected() const { return protected_; }
   bool Supplied() const { return supplied_; }
   bool Busy() const { return phase_ != Phase::kIdle; }
+  bool InIdMode() const { return idMode_; }
   const std::vector<ChipViolation>& Violations() const { return violations_; }
 
   // Set-up, as a chip found in a drawer.
@@ -69,7 +70,7 @@ class ModelChip : public SocketChip {
  private:
   enum class Phase { kIdle, kLoading, kWriting };
   enum class Cycle { kPage, kErase };
-  enum class Command { kNone, kPartial, kEnable, kDisable, kErase };
+  enum class Command { kNone, kPartial, kEnable, kDisable, kErase, kIdEntry, kIdExit };
   struct Write {
     uint32_t Address;
     uint8_t Data;
@@ -94,6 +95,7 @@ class ModelChip : public SocketChip {
   void PulseEnds(const SocketLines& lines, uint64_t now);
   void AcceptWrite(uint32_t address, uint8_t data, uint64_t now);
   Command MatchCommands() const;
+  bool TakesIdEntry(IdSequence entry) const;
   void FlushCommands(uint64_t now);
   void LoadByte(uint32_t address, uint8_t data, uint64_t now);
   void StartLoad(uint64_t now);
@@ -142,6 +144,7 @@ class ModelChip : public SocketChip {
   std::array<Write, 6> commands_{};
   size_t commandCount_ = 0;
   uint64_t lastCommandTime_ = 0;
+  bool idMode_ = false;                // reads answer the product identity
 };
 
 }  // namespace zevode

@@ -134,6 +134,63 @@ TEST_F(ProgramCommandTest, AHighVoltageEpromIsRefusedUpFront) {
   }
 }
 
+// The identity check before "Brennen" (and its erase), with IdCheck=1: an
+// SST chip in the socket where an Atmel one is selected. "Abbrechen" leaves
+// it as it was: neither erased nor written. Without IdCheck the window asks
+// nothing.
+TEST_F(ProgramCommandTest, TheIdentityCheckAsksBeforeAnotherChipIsWritten) {
+  const std::string header =
+      "*** AT29C010A ***\n\n*** EEPROM programmieren (BIN) ***\n\nAnzahl Bytes: 200 (0xC8)\n\n"
+      "Höchste Adresse: 199 (0xC7)\n\nEEPROM in Sockel 1 einsetzen !!\nBündig am unteren Ende, Nase zeigt zum Hebel";
+  const std::string question =
+      "Kennung BF 07 gefunden (SST SST29EE010),\nerwartet 1F D5 (Atmel AT29C010A);\ntrotzdem brennen ?";
+  const std::string untouched(131072, '\xCC');
+  struct Case {
+    const char* name;
+    std::string chip;
+    std::string idCheck;
+    std::deque<Answer> answers;
+    Lines notices;
+    bool written;
+  };
+  const Case cases[] = {
+      {"another chip, Abbrechen", "SST29EE010", "IdCheck=1\n", {Answer::kCancel}, {question}, false},
+      {"another chip, OK", "SST29EE010", "IdCheck=1\n", {Answer::kOk}, {question, header, "Keine Fehler beim Prüfen !"},
+       true},
+      {"the chip selected", "auto", "IdCheck=1\n", {}, {header, "Keine Fehler beim Prüfen !"}, true},
+      {"another chip, IdCheck not set", "SST29EE010", "", {}, {header, "Keine Fehler beim Prüfen !"}, true},
+      {"another chip, IdCheck=0", "SST29EE010", "IdCheck=0\n", {}, {header, "Keine Fehler beim Prüfen !"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("rom.bin", Data());
+    dir.Write("chip.bin", untouched);
+    dir.Write("KORVEX.INI", "[Hardware]\nMessageBeap=0\n[Simulator]\nEnabled=1\nChip=" + c.chip +
+                                "\nImage=chip.bin\n[ZEVode INI-Section]\nDataPath=" + dir.Path() +
+                                "\nLastFile=rom.bin\nErase=1\n" + c.idCheck);
+    dir.Write("EEP_LIST.CSV", ":Atmel;Y\nAT29C010A;DIP32;0;5000;10000;20000;131072;128;3;3;Y\n");
+    dialog.OnInitDialog();
+    ui.calls.clear();
+    ui.answers = c.answers;
+
+    dialog.OnButton(ControlId::kProgramButton);
+
+    EXPECT_EQ(ui.Notices(), c.notices);
+    ExpectIdleWindow();
+    const std::string image = dir.Read("chip.bin");
+    if (c.written) {
+      EXPECT_EQ(image.substr(0, 200), Data());
+      continue;
+    }
+    // Neither erased (0xFF) nor written: the image is kept whenever the
+    // supply goes off, and the identity read switched it off last.
+    EXPECT_TRUE(image == untouched);
+    EXPECT_FALSE(Chip().Supplied());
+    EXPECT_FALSE(Chip().InIdMode());
+    EXPECT_TRUE(Chip().Violations().empty());
+  }
+}
+
 TEST_F(ProgramCommandTest, WithoutAFileTheOpenDialogComesFirst) {
   dir.Write("rom.bin", Data());
   Start("LastFile=\n");

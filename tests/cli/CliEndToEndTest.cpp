@@ -115,7 +115,7 @@ TEST(CliEndToEndTest, OutputThatCannotBeWrittenIsAFileError) {
 // A terminal whose line discipline turns Ctrl-C into SIGINT while the
 // console waits for an answer: the read is interrupted.
 ssize_t InterruptedRead(void*, char*, size_t) {
-  ::raise(SIGINT);
+  (void)::raise(SIGINT);
   errno = EINTR;
   return -1;
 }
@@ -144,7 +144,7 @@ TEST(CliEndToEndTest, CtrlCAtAQuestionOrInAConversionIsACancelledRun) {
       std::FILE* in = fopencookie(nullptr, "r", cookie_io_functions_t{InterruptedRead, nullptr, nullptr, nullptr});
       // At a question Ctrl-C comes while the console reads; elsewhere before
       // the work is done.
-      if (c.arguments[0] == "convert") ::raise(SIGINT);
+      if (c.arguments[0] == "convert") (void)::raise(SIGINT);
       return RunCli(c.arguments, Terminal{true, false}, out, err, in);
     });
     EXPECT_EQ(exitCode, 5);
@@ -322,7 +322,7 @@ TEST(CliEndToEndTest, ListAndInfoShowTheLibraryAsTheWindowDoes) {
       {{"info", "Other/AT29C040A"}, 0,
        "*** AT29C040A ***\n\nPackage: DIP32\nVccCode: 0x64 => 5000 mV\nVppCode: 0x00 => 0 mV\n"
        "Programtime: 10000 us\nErasetime: 20000 us\nMemorySize: 524288 (0x80000) Byte\n"
-       "Pagesize: 256 (0x100) Byte\nProtection: 3, 3\n",
+       "Pagesize: 256 (0x100) Byte\nProtection: 3, 3\nKennung: 1F A4 (Atmel)\n",
        ""},
   };
   for (const Case& c : cases) {
@@ -336,7 +336,7 @@ TEST(CliEndToEndTest, ListAndInfoShowTheLibraryAsTheWindowDoes) {
   CliResult result = f.Run({"list", "Empty"});
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_EQ(result.Err, "Keine Bausteine\n");
-  std::remove(f.dir.File("EEP_LIST.CSV").c_str());
+  (void)std::remove(f.dir.File("EEP_LIST.CSV").c_str());
   result = f.Run({"info", "TINY64"});
   EXPECT_EQ(result.ExitCode, 4);
   EXPECT_EQ(result.Err, "Kann Bauteilbibliothek nicht öffnen !\n");

@@ -58,6 +58,7 @@ TEST(SettingsFileTest, LoadAppliesEachKeysRule) {
          EXPECT_EQ(s.HexLineLen, 32);
          EXPECT_EQ(s.DataFormat, 1);
          EXPECT_EQ(s.ReadFilter, 1);
+         EXPECT_EQ(s.IdCheck, kIdCheckUnset);
          EXPECT_EQ(s.LastFileName, "tmp");
        },
        {}},
@@ -140,6 +141,10 @@ TEST(SettingsFileTest, LoadAppliesEachKeysRule) {
          EXPECT_EQ(s.ReadFilter, 1);
        },
        {}},
+      {"IdCheck off", "[ZEVode INI-Section]\nIdCheck=0\n", [](const Settings& s) { EXPECT_EQ(s.IdCheck, 0); }, {}},
+      {"IdCheck on", "[ZEVode INI-Section]\nIdCheck=1\n", [](const Settings& s) { EXPECT_EQ(s.IdCheck, 1); }, {}},
+      {"IdCheck neither: as if not set", "[ZEVode INI-Section]\nIdCheck=2\n",
+       [](const Settings& s) { EXPECT_EQ(s.IdCheck, kIdCheckUnset); }, {}},
       {"a LastFile with its own directory loses it",
        "[ZEVode INI-Section]\nDataPath=/data/\nLastFile=/old/name.bin\n",
        [](const Settings& s) {

@@ -32,7 +32,7 @@ const ChipDatasheet& Model(const std::string& name) {
 // A box with one chip of the named model in its socket, filled with a
 // telltale 0xCC, and a driver for its package and size.
 struct Rig {
-  explicit Rig(const std::string& name, ChipOptions options = {}, uint8_t fill = 0xCC, BoxConfig config = {})
+  explicit Rig(const std::string& name, const ChipOptions& options = {}, uint8_t fill = 0xCC, BoxConfig config = {})
       : model(Model(name)), box(std::move(config)), drive(box, model.Package, model.Size) {
     auto owned = std::make_unique<ModelChip>(model, options);
     chip = owned.get();
@@ -744,6 +744,58 @@ TEST(ModelChipTest, AByteWriteChipWithCommandsWritesALoneCommandByte) {
   drive.PowerDown();
   EXPECT_EQ(chip->Contents()[0x555], 0xAA);
   EXPECT_TRUE(chip->Violations().empty());
+}
+
+// The software identity: a chip answers its codes at addresses 0 and 1 only
+// after its own entry sequence, and its data again after the exit sequence
+// and after a loss of supply. Every other chip takes the bytes as writes (or
+// discards them under its protection) and answers its data.
+TEST(ModelChipTest, AnswersItsIdentityOnlyAfterItsOwnEntry) {
+  struct Entry {
+    IdSequence Sequence;
+    std::vector<uint8_t> Bytes;  // at A, B, A, A, B, A
+  };
+  const Entry entries[] = {{IdSequence::kThreeByte, {0xAA, 0x55, 0x90}},
+                           {IdSequence::kSixByte, {0xAA, 0x55, 0x80, 0xAA, 0x55, 0x60}}};
+  const uint32_t unlock[] = {0x5555, 0x2AAA, 0x5555, 0x5555, 0x2AAA, 0x5555};
+  for (const ChipDatasheet& model : ChipDatasheets()) {
+    for (const Entry& entry : entries) {
+      SCOPED_TRACE(testing::Message() << model.Name << ", " << entry.Bytes.size() << "-byte entry");
+      Rig rig(model.Name);
+      const uint32_t mask = model.Size - 1;
+      const bool answers = model.IdEntry == entry.Sequence || model.IdEntry == IdSequence::kEither;
+      rig.drive.PowerUp();
+      for (size_t i = 0; i < entry.Bytes.size(); ++i) rig.drive.CommandWrite(unlock[i] & mask, entry.Bytes[i]);
+      rig.drive.Wait(60000);  // any write cycle the bytes started is over
+
+      EXPECT_EQ(rig.chip->InIdMode(), answers);
+      EXPECT_EQ(rig.drive.ReadAt(0), answers ? model.IdMaker : 0xCC);
+      EXPECT_EQ(rig.drive.ReadAt(1), answers ? model.IdDevice : 0xCC);
+      EXPECT_EQ(rig.drive.ReadAt(2), answers ? model.IdMaker : 0xCC);
+
+      if (answers) {
+        rig.drive.PageByte(0x10, 0x00);  // data is not taken in the mode
+        rig.drive.CommandWrite(0x5555 & mask, 0xAA);
+        rig.drive.CommandWrite(0x2AAA & mask, 0x55);
+        rig.drive.CommandWrite(0x5555 & mask, 0xF0);
+        rig.drive.Wait(60000);
+        EXPECT_FALSE(rig.chip->InIdMode());
+        EXPECT_EQ(rig.drive.ReadAt(0), 0xCC);
+        EXPECT_EQ(rig.drive.ReadAt(1), 0xCC);
+
+        for (size_t i = 0; i < entry.Bytes.size(); ++i) rig.drive.CommandWrite(unlock[i] & mask, entry.Bytes[i]);
+        rig.drive.PowerDown();
+        rig.drive.PowerUp();
+        EXPECT_FALSE(rig.chip->InIdMode());
+        EXPECT_EQ(rig.drive.ReadAt(0), 0xCC);
+      }
+      rig.drive.PowerDown();
+      EXPECT_TRUE(rig.chip->Violations().empty());
+      EXPECT_EQ(rig.chip->Contents()[0], 0xCC);
+      EXPECT_EQ(rig.chip->Contents()[1], 0xCC);
+      EXPECT_EQ(rig.chip->Contents()[0x10], 0xCC);
+    }
+  }
 }
 
 }  // namespace
