@@ -22,6 +22,7 @@ struct CliRun {
   Session& session;
   std::FILE* Out;  // the command's own output (listings, device data)
   PortBackend Backend{};  // what the port access found behind the port
+  std::FILE* In = nullptr;  // the standard input: data for "-", the answers of a production run
 };
 
 // The steps that the commands share, each kSuccess or the exit status that

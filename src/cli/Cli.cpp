@@ -252,6 +252,7 @@ int RunCli(const std::vector<std::string>& arguments, Terminal terminal, std::FI
   ConsoleFeedback console({terminal, line.Yes, line.Quiet}, err, in);
   Session session(console, environment);
   CliRun run{line, console, session, out};
+  run.In = in;
   return Finished(command->Run(run), out, err);
 }
 

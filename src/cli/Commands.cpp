@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "cli/ChipLookup.h"
 #include "cli/ImageConvert.h"
+#include "cli/StandardStreams.h"
 #include "devices/DeviceCatalog.h"
 #include "devices/DeviceData.h"
 #include "devices/DeviceLibrary.h"
@@ -90,14 +91,17 @@ ExitStatus BlankCommand(CliRun& run) {
 }
 
 ExitStatus VerifyCommand(CliRun& run) {
-  return RunConsoleChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1],
-                               ConsoleFeedback::RunBytes::kFileBytes,
+  InputFile data;
+  if (const ExitStatus opened = data.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
+  return RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(), ConsoleFeedback::RunBytes::kFileBytes,
                                [](Session& session) { return VerifyAgainstFile(session, true); });
 }
 
 ExitStatus ProgramCommand(CliRun& run) {
-  return RunConsoleChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1],
-                               ConsoleFeedback::RunBytes::kFileBytes, ProgramThenVerify);
+  InputFile data;
+  if (const ExitStatus opened = data.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
+  return RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(), ConsoleFeedback::RunBytes::kFileBytes,
+                               ProgramThenVerify);
 }
 
 ExitStatus EraseCommand(CliRun& run) {
@@ -118,12 +122,14 @@ ExitStatus EraseCommand(CliRun& run) {
 }
 
 ExitStatus ReadCommand(CliRun& run) {
-  const std::string& path = run.Line.Arguments[1];
+  OutputFile target;
+  if (const ExitStatus opened = target.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
+  const std::string& path = target.Path();
   // The stored format is known once the settings are loaded.
   auto format = [&run](const Session& session) {
     return run.Line.Format.value_or(HexFormatFromSetting(session.settings.DataFormat));
   };
-  return RunConsoleChipCommand(
+  const ExitStatus status = RunConsoleChipCommand(
       run, run.Line.Arguments[0], path, ConsoleFeedback::RunBytes::kChipSize,
       [&](Session& session) { return ReadChipToFile(session, path, format(session)); },
       [&](Session& session) {
@@ -131,13 +137,18 @@ ExitStatus ReadCommand(CliRun& run) {
         MessageBoxBeep(session, TooBigForFormatNotice(session.device.MemorySize, format(session)));
         return ExitStatus::kUsage;
       });
+  return target.Deliver(run, status);
 }
 
 ExitStatus ConvertCommand(CliRun& run) {
   if (const ExitStatus loaded = LoadRunSettings(run); loaded != ExitStatus::kSuccess) return loaded;
   Session& session = run.session;
   const HexFormat format = run.Line.Format.value_or(HexFormatFromSetting(session.settings.DataFormat));
-  return ConvertFile(session, run.Line.Arguments[0], run.Line.Arguments[1], format, run.Line.Size);
+  InputFile source;
+  if (const ExitStatus opened = source.Open(run, run.Line.Arguments[0]); opened != ExitStatus::kSuccess) return opened;
+  OutputFile target;
+  if (const ExitStatus opened = target.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
+  return target.Deliver(run, ConvertFile(session, source.Path(), target.Path(), format, run.Line.Size));
 }
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "support/TempDir.h"
@@ -98,6 +99,20 @@ CliResult CliProcess::Finish(double seconds) {
 CliResult RunCli(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input) {
   CliProcess process(dir, arguments, input);
   return process.Finish();
+}
+
+CliResult RunCliPipeline(const TempDir& dir, const std::string& script) {
+  dir.Write("pipeline.sh", script + "\n");
+  const std::string command = "cd '" + dir.Path() + "' && HOME='" + dir.Path() + "' XDG_RUNTIME_DIR='" + dir.Path() +
+                              "' CLI='" + ZEVODE_CLI + "' /bin/sh pipeline.sh <" + kInName + " >" + kOutName + " 2>" +
+                              kErrName;
+  dir.Write(kInName, "");
+  const int status = std::system(command.c_str());
+  CliResult result;
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.Out = dir.Read(kOutName);
+  result.Err = dir.Read(kErrName);
+  return result;
 }
 
 }  // namespace zevode

@@ -45,4 +45,9 @@ class CliProcess {
 // Starts zevode-cli and waits for it.
 CliResult RunCli(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input = "");
 
+// A shell pipeline around the real zevode-cli, run by /bin/sh in dir (HOME
+// and XDG_RUNTIME_DIR there too) with "$CLI" naming the program: its exit
+// status (the last command's), its standard output and standard error.
+CliResult RunCliPipeline(const TempDir& dir, const std::string& script);
+
 }  // namespace zevode
