@@ -8,6 +8,7 @@
 #include "cli/ChipLookup.h"
 #include "cli/ImageConvert.h"
 #include "cli/StandardStreams.h"
+#include "cli/WrittenFormat.h"
 #include "devices/DeviceCatalog.h"
 #include "devices/DeviceData.h"
 #include "devices/DeviceLibrary.h"
@@ -28,6 +29,17 @@ constexpr const char* kProgrammerFound = "Brenner gefunden an Port 0x%X\n";
 constexpr const char* kCannotErase = "Baustein %s hat keine Löschzeit (Erasetime 0)\nund kann nicht gelöscht werden !";
 
 void Print(CliRun& run, const std::string& text) { (void)std::fwrite(text.data(), 1, text.size(), run.Out); }
+
+// --format against the name of the file it writes: a warning, not a refusal.
+void WarnOfContradiction(CliRun& run, const std::string& path) {
+  const std::string warning = FormatContradiction(run.Line.Format, path);
+  if (!warning.empty() && !run.Line.Quiet) PlainNotice(run.session, warning);
+}
+
+// The format that read and convert write name to in, for size bytes.
+HexFormat FormatOfWrittenFile(const CliRun& run, const std::string& name, uint32_t size) {
+  return WrittenFormat(run.Line.Format, name, HexFormatFromSetting(run.session.settings.DataFormat), size);
+}
 
 // The device list of one manufacturer, filled as the window fills it.
 ExitStatus ListManufacturer(CliRun& run, const std::vector<CatalogManufacturer>& catalogue, const std::string& name) {
@@ -125,9 +137,10 @@ ExitStatus ReadCommand(CliRun& run) {
   OutputFile target;
   if (const ExitStatus opened = target.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
   const std::string& path = target.Path();
-  // The stored format is known once the settings are loaded.
+  WarnOfContradiction(run, run.Line.Arguments[1]);
+  // The stored format is known once the settings are loaded, the size once the chip is.
   auto format = [&run](const Session& session) {
-    return run.Line.Format.value_or(HexFormatFromSetting(session.settings.DataFormat));
+    return FormatOfWrittenFile(run, run.Line.Arguments[1], session.device.MemorySize);
   };
   const ExitStatus status = RunConsoleChipCommand(
       run, run.Line.Arguments[0], path, ConsoleFeedback::RunBytes::kChipSize,
@@ -143,11 +156,12 @@ ExitStatus ReadCommand(CliRun& run) {
 ExitStatus ConvertCommand(CliRun& run) {
   if (const ExitStatus loaded = LoadRunSettings(run); loaded != ExitStatus::kSuccess) return loaded;
   Session& session = run.session;
-  const HexFormat format = run.Line.Format.value_or(HexFormatFromSetting(session.settings.DataFormat));
+  WarnOfContradiction(run, run.Line.Arguments[1]);
   InputFile source;
   if (const ExitStatus opened = source.Open(run, run.Line.Arguments[0]); opened != ExitStatus::kSuccess) return opened;
   OutputFile target;
   if (const ExitStatus opened = target.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
+  const FormatForSize format = [&run](uint32_t size) { return FormatOfWrittenFile(run, run.Line.Arguments[1], size); };
   return target.Deliver(run, ConvertFile(session, source.Path(), target.Path(), format, run.Line.Size));
 }
 

@@ -164,7 +164,7 @@ ExitStatus WriteImage(Session& session, const std::string& out, HexFormat format
 
 }  // namespace
 
-ExitStatus ConvertFile(Session& session, const std::string& in, const std::string& out, HexFormat format,
+ExitStatus ConvertFile(Session& session, const std::string& in, const std::string& out, const FormatForSize& formatFor,
                        std::optional<uint32_t> size) {
   UseDataFile(session, in);
   const HexFormat source = DetectFormat(session);
@@ -174,6 +174,7 @@ ExitStatus ConvertFile(Session& session, const std::string& in, const std::strin
   if (!size) return ExitStatus::kFileError;
 
   session.device.MemorySize = *size;
+  const HexFormat format = formatFor(*size);
   if (TooBigForFormat(*size, format)) {
     MessageBoxBeep(session, TooBigForFormatNotice(*size, format));
     return ExitStatus::kUsage;
