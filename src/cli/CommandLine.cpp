@@ -90,6 +90,11 @@ const std::array kOptions = {
                  line.Quiet = true;
                  return std::string();
                }},
+    OptionSpec{"--chip", "-p", true, kChipOption,
+               [](CommandLine& line, const std::string& value) {
+                 line.Chip = value;
+                 return std::string(value.empty() ? "--chip braucht einen Baustein" : "");
+               }},
     OptionSpec{"--port", nullptr, true, kHardwareOptions,
                [](CommandLine& line, const std::string& value) {
                  line.Port = ParsePortAddress(value);

@@ -18,6 +18,7 @@ enum OptionGroup : unsigned {
   kSizeOption = 1u << 3,        // --size
   kProgramSwitches = 1u << 4,   // --erase, --verify, --protect, --page-write and their --no- forms
   kFFSaveSwitch = 1u << 5,      // --ff-save, --no-ff-save
+  kChipOption = 1u << 6,        // -p, --chip: the chip that is otherwise the first argument
 };
 
 // A stored setting replaced for this run (KORVEX.INI itself is never written).
@@ -32,6 +33,7 @@ struct SettingOverride {
 struct CommandLine {
   std::string Command;
   std::vector<std::string> Arguments;  // after the command, in order
+  std::string Chip;                    // -p, --chip; empty: none
   std::string Directory;               // --dir; empty: the current directory
   bool UserDirectory = false;          // --user-dir
   std::optional<uint32_t> Port;        // --port, hexadecimal
