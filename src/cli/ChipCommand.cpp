@@ -1,14 +1,18 @@
 #include "cli/ChipCommand.h"
 
+#include <chrono>
 #include <vector>
 
 #include "backend/PortAccess.h"
+#include "base/DisplayText.h"
 #include "base/Format.h"
 #include "base/PathParts.h"
 #include "cli/CancelSignal.h"
 #include "cli/ChipLookup.h"
+#include "cli/RunLog.h"
 #include "devices/DeviceCatalog.h"
 #include "devices/DeviceLibrary.h"
+#include "files/FileErrors.h"
 #include "link/Detection.h"
 #include "platform/WindowMarker.h"
 #include "session/Notices.h"
@@ -133,6 +137,25 @@ ExitStatus RunConsoleChipCommand(CliRun& run, const std::string& chip, const std
   // signal on as a cancel request; it is a cancelled run all the same.
   return OutcomeOf(outcome.Result, outcome.LinkFailed, run.Console.Declined(),
                    session.CancelRequested != 0 || CancelSignalled());
+}
+
+ExitStatus LogOperation(CliRun& run, ExitStatus status) {
+  if (run.Log == nullptr) return status;
+  const std::vector<std::string>& arguments = run.Line.Arguments;
+  LogRecord record;
+  record.Time = std::chrono::system_clock::now();
+  record.Command = run.Line.Command;
+  const std::string& loaded = run.session.device.ChipName;
+  record.Chip = !loaded.empty() ? DisplayText(loaded) : arguments.empty() ? std::string() : arguments.front();
+  record.File = arguments.size() > 1 ? arguments[1] : std::string();
+  record.FileCrc = run.Facts.FileCrc;
+  record.ChipCrc = run.Facts.ChipCrc;
+  record.Status = status;
+  record.FirstDifference = run.Console.FirstDifference();
+  const int error = run.Log->Append(record);
+  if (error == 0) return status;
+  ShowFileError(run.session, run.Log->Path(), error);
+  return status == ExitStatus::kSuccess ? ExitStatus::kFileError : status;
 }
 
 ExitStatus OutcomeOf(StatusCode result, bool linkFailed, bool declined, bool cancelRequested) {

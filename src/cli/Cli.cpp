@@ -12,6 +12,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "cli/RunLog.h"
 #include "files/FileErrors.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/StartOptions.h"
@@ -34,7 +35,7 @@ struct CommandSpec {
   Handler Run;
 };
 
-constexpr unsigned kChipOptions = kCommonOptions | kHardwareOptions | kChipOption;
+constexpr unsigned kChipOptions = kCommonOptions | kHardwareOptions | kChipOption | kLogOption;
 
 // The commands in the order of the help text.
 constexpr std::array kCommands = {
@@ -127,6 +128,8 @@ constexpr std::array kOptionHelp = {
                "                      bin, intel32, s3;\n"
                "                      ohne --format: nach der Endung des Namens (unten),\n"
                "                      sonst DataFormat aus KORVEX.INI\n"},
+    OptionHelp{kLogOption,
+               "  --log DATEI         hängt je Baustein eine CSV-Zeile an DATEI an (unten)\n"},
     OptionHelp{kSizeOption,
                "  --size N            Größe des Abbilds (convert): dezimal, 0x hexadezimal,\n"
                "                      mit K oder M\n"},
@@ -159,6 +162,22 @@ constexpr const char* kFormatByName =
     "  .mos .tek            mos, tek\n"
     "  jede andere, und -   DataFormat aus KORVEX.INI\n"
     "Ein --format, dem die Endung widerspricht, gilt, mit einer Warnung.\n";
+
+constexpr const char* kLogColumns =
+    "Protokoll (--log): je Operation eine ganze Zeile, durch Kommas getrennt;\n"
+    "ein Feld mit Komma, Anführungszeichen oder Zeilenende steht in \"...\".\n"
+    "Eine neue Datei beginnt mit der Kopfzeile. Die Spalten:\n"
+    "  Zeit                UTC, 2026-12-13T14:05:09Z\n"
+    "  Befehl              program, verify, read, blank, erase\n"
+    "  Baustein            der Name aus der Bibliothek\n"
+    "  Datei               die Datendatei, wie angegeben (auch -)\n"
+    "  CRC32 Datei         CRC-32 der Datei über die Bausteingröße, fehlende\n"
+    "                      Zellen als 0xFF (8 Hexziffern)\n"
+    "  CRC32 Baustein      CRC-32 des Bausteins, wo er ganz gelesen wurde\n"
+    "  Ergebnis            OK, Fehler, Aufruf falsch, kein Brenner, Dateifehler,\n"
+    "                      abgebrochen, leer\n"
+    "  Status              der Rückgabewert\n"
+    "  Erster Unterschied  die erste abweichende Zelle, wie die Meldung sie nennt\n";
 
 constexpr const char* kHelpEnd =
     "Fragen: die Frage vor einer Operation beantwortet --yes mit OK; sonst wird sie\n"
@@ -284,7 +303,7 @@ std::string HelpText() {
   for (const CommandSpec& command : kCommands) text += "  " + CommandLineOf(command) + "\n" + Indented(command.Description, "      ");
   text += std::string("\n") + kChipNameNote + "\nOptionen:\n";
   for (const OptionHelp& option : kOptionHelp) text += option.Text;
-  return text + "\n" + kFormatByName + "\n" + kHelpEnd;
+  return text + "\n" + kFormatByName + "\n" + kLogColumns + "\n" + kHelpEnd;
 }
 
 std::string CommandHelpText(const std::string& name) {
@@ -298,6 +317,7 @@ std::string CommandHelpText(const std::string& name) {
     if (option.Group == 0 || (option.Group & command->Groups) != 0) text += option.Text;
   }
   if ((command->Groups & kFormatOption) != 0) text += std::string("\n") + kFormatByName;
+  if ((command->Groups & kLogOption) != 0) text += std::string("\n") + kLogColumns;
   return text;
 }
 
@@ -342,7 +362,16 @@ int RunCli(const std::vector<std::string>& arguments, Terminal terminal, std::FI
   Session session(console, environment);
   CliRun run{line, console, session, out};
   run.In = in;
-  return Finished(command->Run(run), out, err);
+  const RunLog log(line.LogFile);
+  if (!line.LogFile.empty()) {
+    if (const int error = log.Open(); error != 0) {
+      ShowFileError(session, log.Path(), error);
+      return Finished(ExitStatus::kFileError, out, err);
+    }
+    run.Log = &log;
+  }
+  const ExitStatus status = command->Run(run);
+  return Finished(run.Facts.Written ? status : LogOperation(run, status), out, err);
 }
 
 }  // namespace zevode

@@ -120,6 +120,11 @@ const std::array kOptions = {
                  line.Size = ParseByteCount(value);
                  return line.Size ? std::string() : "--size braucht eine Größe von 1 Byte bis 64M, nicht '" + value + "'";
                }},
+    OptionSpec{"--log", nullptr, true, kLogOption,
+               [](CommandLine& line, const std::string& value) {
+                 line.LogFile = value;
+                 return std::string(value.empty() ? "--log braucht eine Datei" : "");
+               }},
     OptionSpec{"--help", "-h", false, 0,
                [](CommandLine& line, const std::string&) {
                  line.Help = true;

@@ -19,6 +19,7 @@ enum OptionGroup : unsigned {
   kProgramSwitches = 1u << 4,   // --erase, --verify, --protect, --page-write and their --no- forms
   kFFSaveSwitch = 1u << 5,      // --ff-save, --no-ff-save
   kChipOption = 1u << 6,        // -p, --chip: the chip that is otherwise the first argument
+  kLogOption = 1u << 7,         // --log
 };
 
 // A stored setting replaced for this run (KORVEX.INI itself is never written).
@@ -42,6 +43,7 @@ struct CommandLine {
   bool Quiet = false;                  // --quiet
   std::optional<HexFormat> Format;     // --format
   std::optional<uint32_t> Size;        // --size
+  std::string LogFile;                 // --log; empty: no log
   std::vector<SettingOverride> Overrides;
   bool Help = false;                   // -h, --help
   bool Version = false;                // --version

@@ -6,6 +6,7 @@
 #include "base/DisplayText.h"
 #include "base/Format.h"
 #include "cli/ChipLookup.h"
+#include "cli/FileChecksum.h"
 #include "cli/ImageConvert.h"
 #include "cli/StandardStreams.h"
 #include "cli/WrittenFormat.h"
@@ -61,6 +62,30 @@ ExitStatus ListManufacturer(CliRun& run, const std::vector<CatalogManufacturer>&
   return ExitStatus::kSuccess;
 }
 
+// For the log: the chip was read whole and held only 0xFF.
+void NoteBlankChip(CliRun& run, bool blank) {
+  if (run.Log != nullptr && blank) run.Facts.ChipCrc = BlankChipCrc(run.session.device.MemorySize);
+}
+
+// What a data file tells of the chip, for the log.
+enum class ChipCrcRule {
+  kUnknown,           // the chip was not compared with the file
+  kWhereFileCoversIt, // no differences: the chip holds the file where it has data
+  kFileIsTheChip,     // the file was read from the whole chip
+};
+
+// For the log: the data file's CRC over the chip, and the chip's where the file tells it.
+void NoteDataFile(CliRun& run, const std::string& path, ChipCrcRule rule) {
+  const uint32_t chipSize = run.session.device.MemorySize;
+  if (run.Log == nullptr || chipSize == 0) return;
+  const std::optional<FileChecksum> file = ChecksumOfFile(run.session, path, chipSize);
+  if (!file) return;
+  run.Facts.FileCrc = file->Crc;
+  if (rule == ChipCrcRule::kFileIsTheChip || (rule == ChipCrcRule::kWhereFileCoversIt && file->CoversChip)) {
+    run.Facts.ChipCrc = file->Crc;
+  }
+}
+
 }  // namespace
 
 namespace cli {
@@ -99,21 +124,30 @@ ExitStatus DetectCommand(CliRun& run) {
 }
 
 ExitStatus BlankCommand(CliRun& run) {
-  return RunConsoleChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize, BlankCheck);
+  const ExitStatus status =
+      RunConsoleChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize, BlankCheck);
+  NoteBlankChip(run, status == ExitStatus::kSuccess);
+  return status;
 }
 
 ExitStatus VerifyCommand(CliRun& run) {
   InputFile data;
   if (const ExitStatus opened = data.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
-  return RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(), ConsoleFeedback::RunBytes::kFileBytes,
-                               [](Session& session) { return VerifyAgainstFile(session, true); });
+  const ExitStatus status =
+      RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(), ConsoleFeedback::RunBytes::kFileBytes,
+                            [](Session& session) { return VerifyAgainstFile(session, true); });
+  NoteDataFile(run, data.Path(), status == ExitStatus::kSuccess ? ChipCrcRule::kWhereFileCoversIt : ChipCrcRule::kUnknown);
+  return status;
 }
 
 ExitStatus ProgramCommand(CliRun& run) {
   InputFile data;
   if (const ExitStatus opened = data.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
-  return RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(), ConsoleFeedback::RunBytes::kFileBytes,
-                               ProgramThenVerify);
+  const ExitStatus status = RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(),
+                                                 ConsoleFeedback::RunBytes::kFileBytes, ProgramThenVerify);
+  const bool verified = status == ExitStatus::kSuccess && run.session.settings.Verify != 0;
+  NoteDataFile(run, data.Path(), verified ? ChipCrcRule::kWhereFileCoversIt : ChipCrcRule::kUnknown);
+  return status;
 }
 
 ExitStatus EraseCommand(CliRun& run) {
@@ -125,12 +159,14 @@ ExitStatus EraseCommand(CliRun& run) {
     }
     return result;
   };
-  return RunConsoleChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize,
-                               eraseWithResult, [](Session& session) {
-                                 if (session.device.EraseLoops > 0) return ExitStatus::kSuccess;
-                                 MessageBoxBeep(session, Formatted(kCannotErase, session.device.ChipName.c_str()));
-                                 return ExitStatus::kUsage;
-                               });
+  const ExitStatus status = RunConsoleChipCommand(
+      run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize, eraseWithResult, [](Session& session) {
+        if (session.device.EraseLoops > 0) return ExitStatus::kSuccess;
+        MessageBoxBeep(session, Formatted(kCannotErase, session.device.ChipName.c_str()));
+        return ExitStatus::kUsage;
+      });
+  NoteBlankChip(run, status == ExitStatus::kSuccess);
+  return status;
 }
 
 ExitStatus ReadCommand(CliRun& run) {
@@ -150,6 +186,8 @@ ExitStatus ReadCommand(CliRun& run) {
         MessageBoxBeep(session, TooBigForFormatNotice(session.device.MemorySize, format(session)));
         return ExitStatus::kUsage;
       });
+  if (status == ExitStatus::kSuccess) NoteDataFile(run, path, ChipCrcRule::kFileIsTheChip);
+  NoteBlankChip(run, status == ExitStatus::kBlankChip);
   return target.Deliver(run, status);
 }
 

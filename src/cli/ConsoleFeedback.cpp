@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "cli/CancelSignal.h"
 #include "base/Format.h"
@@ -32,6 +33,18 @@ bool IsSuccessNotice(const std::string& text) {
   return std::find(kSuccessNotices.begin(), kSuccessNotices.end(), text) != kSuccessNotices.end();
 }
 
+// The notice of a chip that the erase left not erased, known by its first line.
+bool IsNotErasedNotice(const std::string& text) {
+  const std::string_view format(kNotErasedFormat);
+  return text.compare(0, format.find('\n'), format, 0, format.find('\n')) == 0;
+}
+
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) line += c == '\n' ? std::string(", ") : std::string(1, c);
+  return line;
+}
+
 }  // namespace
 
 ConsoleFeedback::ConsoleFeedback(Options options, std::FILE* out, std::FILE* in)
@@ -40,6 +53,12 @@ ConsoleFeedback::ConsoleFeedback(Options options, std::FILE* out, std::FILE* in)
 void ConsoleFeedback::Attach(Session& session, RunBytes bytes) {
   session_ = &session;
   runBytes_ = bytes;
+}
+
+void ConsoleFeedback::StartChip(bool okWithoutAsking) {
+  declined_ = false;
+  firstDifference_.clear();
+  options_.Yes = options_.Yes || okWithoutAsking;
 }
 
 void ConsoleFeedback::Write(const std::string& text) {
@@ -56,6 +75,7 @@ void ConsoleFeedback::Notice(const std::string& text) {
 Answer ConsoleFeedback::MessageBox(const std::string& text, Buttons buttons) {
   switch (buttons) {
     case Buttons::kOk:
+      if (firstDifference_.empty() && IsNotErasedNotice(text)) firstDifference_ = OneLine(text);
       if (!options_.Quiet || !IsSuccessNotice(text)) Notice(text);
       return Answer::kOk;
     case Buttons::kOkCancel:
@@ -76,6 +96,7 @@ Answer ConsoleFeedback::MessageBox(const std::string& text, Buttons buttons) {
       declined_ = true;
       return Answer::kCancel;
     case Buttons::kRetryCancel:
+      if (firstDifference_.empty()) firstDifference_ = OneLine(text);
       Notice(text);
       if (options_.Console.Input && AskAtTerminal(kRetryPrompt, 'w')) return Answer::kRetry;
       return Answer::kCancel;

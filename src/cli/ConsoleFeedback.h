@@ -43,6 +43,13 @@ class ConsoleFeedback : public Feedback {
 
   // Whether a question was answered Cancel: the operation did not run.
   bool Declined() const { return declined_; }
+  // The first difference or fault at a cell that was reported (a box with
+  // "Wiederholen", or a chip left not erased), its lines joined with ", ";
+  // empty when there was none.
+  const std::string& FirstDifference() const { return firstDifference_; }
+  // The next chip of a production run: its question, its answers and its
+  // differences start afresh; answered OK without asking when okWithoutAsking.
+  void StartChip(bool okWithoutAsking);
 
   Answer MessageBox(const std::string& text, Buttons buttons) override;
   void PlainNotice(const std::string& text) override;
@@ -67,6 +74,7 @@ class ConsoleFeedback : public Feedback {
   Session* session_ = nullptr;
   RunBytes runBytes_ = RunBytes::kChipSize;
   bool declined_ = false;
+  std::string firstDifference_;
   std::string status_;
   int maximum_ = 0;
   int position_ = 0;

@@ -38,8 +38,24 @@ const std::string kEraseHelp =
     "  -y, --yes           beantwortet die Frage vor der Operation mit OK\n"
     "  -q, --quiet         nur Fehler: keine Zusammenfassung der Frage, keine\n"
     "                      Erfolgsmeldung, kein Fortschrittsbalken\n"
+    "  --log DATEI         hängt je Baustein eine CSV-Zeile an DATEI an (unten)\n"
     "  -h, --help          diese Hilfe\n"
-    "  --version           die Version\n";
+    "  --version           die Version\n"
+    "\n"
+    "Protokoll (--log): je Operation eine ganze Zeile, durch Kommas getrennt;\n"
+    "ein Feld mit Komma, Anführungszeichen oder Zeilenende steht in \"...\".\n"
+    "Eine neue Datei beginnt mit der Kopfzeile. Die Spalten:\n"
+    "  Zeit                UTC, 2026-12-13T14:05:09Z\n"
+    "  Befehl              program, verify, read, blank, erase\n"
+    "  Baustein            der Name aus der Bibliothek\n"
+    "  Datei               die Datendatei, wie angegeben (auch -)\n"
+    "  CRC32 Datei         CRC-32 der Datei über die Bausteingröße, fehlende\n"
+    "                      Zellen als 0xFF (8 Hexziffern)\n"
+    "  CRC32 Baustein      CRC-32 des Bausteins, wo er ganz gelesen wurde\n"
+    "  Ergebnis            OK, Fehler, Aufruf falsch, kein Brenner, Dateifehler,\n"
+    "                      abgebrochen, leer\n"
+    "  Status              der Rückgabewert\n"
+    "  Erster Unterschied  die erste abweichende Zelle, wie die Meldung sie nennt\n";
 
 TEST(CliHelpTest, EachCommandHasItsOwnHelp) {
   CliFixture f;
@@ -70,10 +86,11 @@ TEST(CliHelpTest, EachCommandHasItsOwnHelp) {
     std::vector<const char*> left;
   };
   const Options options[] = {
-      {"list", {"--dir", "--user-dir", "--quiet", "--help"}, {"--chip", "--port", "--format", "--erase", "BAUSTEIN ist"}},
+      {"list", {"--dir", "--user-dir", "--quiet", "--help"},
+       {"--chip", "--port", "--format", "--erase", "BAUSTEIN ist", "--log"}},
       {"read", {"--chip", "--port", "--format", "--ff-save", "\n  .s19 .s28 .s37       s1, s2, s3\n"}, {"--size", "--erase"}},
       {"convert", {"--format", "--size", "--ff-save", "Format nach der Endung"}, {"--chip", "--port", "--yes", "--verify"}},
-      {"program", {"--chip", "--erase", "--no-verify", "--page-write"}, {"--format", "--size", "--ff-save"}},
+      {"program", {"--chip", "--erase", "--no-verify", "--page-write", "--log", "CRC32 Datei"}, {"--format", "--size", "--ff-save"}},
   };
   for (const Options& o : options) {
     SCOPED_TRACE(o.command);
