@@ -56,8 +56,9 @@ constexpr std::array kCommands = {
     CommandSpec{"program", "BAUSTEIN DATEI",
                 "Brennen: DATEI (binär oder HEX) in den Baustein, danach Prüfen, wenn\n"
                 "Verify in KORVEX.INI an ist; --erase löscht vorher, --protect schreibt\n"
-                "mit Schreibschutz, --page-write schreibt seitenweise",
-                2, 2, kChipOptions | kProgramSwitches, cli::ProgramCommand},
+                "mit Schreibschutz, --page-write schreibt seitenweise; --repeat brennt\n"
+                "eine Serie von Bausteinen (unten)",
+                2, 2, kChipOptions | kProgramSwitches | kRepeatOptions, cli::ProgramCommand},
     CommandSpec{"erase", "BAUSTEIN",
                 "löscht den Baustein, wie Brennen mit \"Baustein löschen\" (nur Bausteine\n"
                 "mit Löschzeit)",
@@ -130,6 +131,9 @@ constexpr std::array kOptionHelp = {
                "                      sonst DataFormat aus KORVEX.INI\n"},
     OptionHelp{kLogOption,
                "  --log DATEI         hängt je Baustein eine CSV-Zeile an DATEI an (unten)\n"},
+    OptionHelp{kRepeatOptions,
+               "  --repeat            program: ein Baustein nach dem anderen (unten)\n"
+               "  --max-failures N    program --repeat: Ende nach N fehlerhaften Bausteinen\n"},
     OptionHelp{kSizeOption,
                "  --size N            Größe des Abbilds (convert): dezimal, 0x hexadezimal,\n"
                "                      mit K oder M\n"},
@@ -178,6 +182,16 @@ constexpr const char* kLogColumns =
     "                      abgebrochen, leer\n"
     "  Status              der Rückgabewert\n"
     "  Erster Unterschied  die erste abweichende Zelle, wie die Meldung sie nennt\n";
+
+constexpr const char* kSeries =
+    "Serie (program --repeat): DATEI wird einmal gelesen und geprüft, dann ein\n"
+    "Baustein nach dem anderen gebrannt (mit Löschen, Prüfen, Schreibschutz wie\n"
+    "eingestellt). Nach jedem zeigt eine Zeile die Zahl der guten und\n"
+    "fehlerhaften Bausteine, dann wartet eine Frage auf eine Zeile der\n"
+    "Standardeingabe: leer für den nächsten Baustein, q für das Ende (ebenso ihr\n"
+    "Ende). Die Frage vor dem ersten Baustein gilt für die ganze Serie. Eine\n"
+    "Zusammenfassung schließt sie ab; Rückgabewert 0, wenn alle gut waren, 1\n"
+    "sonst. Mit --log bekommt jeder Baustein seine Zeile.\n";
 
 constexpr const char* kHelpEnd =
     "Fragen: die Frage vor einer Operation beantwortet --yes mit OK; sonst wird sie\n"
@@ -303,7 +317,7 @@ std::string HelpText() {
   for (const CommandSpec& command : kCommands) text += "  " + CommandLineOf(command) + "\n" + Indented(command.Description, "      ");
   text += std::string("\n") + kChipNameNote + "\nOptionen:\n";
   for (const OptionHelp& option : kOptionHelp) text += option.Text;
-  return text + "\n" + kFormatByName + "\n" + kLogColumns + "\n" + kHelpEnd;
+  return text + "\n" + kFormatByName + "\n" + kLogColumns + "\n" + kSeries + "\n" + kHelpEnd;
 }
 
 std::string CommandHelpText(const std::string& name) {
@@ -318,6 +332,7 @@ std::string CommandHelpText(const std::string& name) {
   }
   if ((command->Groups & kFormatOption) != 0) text += std::string("\n") + kFormatByName;
   if ((command->Groups & kLogOption) != 0) text += std::string("\n") + kLogColumns;
+  if ((command->Groups & kRepeatOptions) != 0) text += std::string("\n") + kSeries;
   return text;
 }
 

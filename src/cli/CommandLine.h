@@ -20,6 +20,7 @@ enum OptionGroup : unsigned {
   kFFSaveSwitch = 1u << 5,      // --ff-save, --no-ff-save
   kChipOption = 1u << 6,        // -p, --chip: the chip that is otherwise the first argument
   kLogOption = 1u << 7,         // --log
+  kRepeatOptions = 1u << 8,     // --repeat, --max-failures
 };
 
 // A stored setting replaced for this run (KORVEX.INI itself is never written).
@@ -44,6 +45,8 @@ struct CommandLine {
   std::optional<HexFormat> Format;     // --format
   std::optional<uint32_t> Size;        // --size
   std::string LogFile;                 // --log; empty: no log
+  bool Repeat = false;                 // --repeat
+  std::optional<uint32_t> MaxFailures; // --max-failures
   std::vector<SettingOverride> Overrides;
   bool Help = false;                   // -h, --help
   bool Version = false;                // --version

@@ -8,6 +8,7 @@
 #include "cli/ChipLookup.h"
 #include "cli/FileChecksum.h"
 #include "cli/ImageConvert.h"
+#include "cli/ProductionRun.h"
 #include "cli/StandardStreams.h"
 #include "cli/WrittenFormat.h"
 #include "devices/DeviceCatalog.h"
@@ -141,6 +142,7 @@ ExitStatus VerifyCommand(CliRun& run) {
 }
 
 ExitStatus ProgramCommand(CliRun& run) {
+  if (run.Line.Repeat) return ProgramChipAfterChip(run);
   InputFile data;
   if (const ExitStatus opened = data.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
   const ExitStatus status = RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(),

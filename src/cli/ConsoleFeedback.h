@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "session/Feedback.h"
@@ -51,6 +52,12 @@ class ConsoleFeedback : public Feedback {
   // differences start afresh; answered OK without asking when okWithoutAsking.
   void StartChip(bool okWithoutAsking);
 
+  // The question between two chips of a production run, answered by a line
+  // of the input: empty for the next chip, "q" to stop; anything else is
+  // asked again. The end of the input stops too, Ctrl-C cancels.
+  enum class NextChip { kNext, kStop, kCancelled };
+  NextChip AskForNextChip();
+
   Answer MessageBox(const std::string& text, Buttons buttons) override;
   void PlainNotice(const std::string& text) override;
   void Beep() override;
@@ -67,6 +74,8 @@ class ConsoleFeedback : public Feedback {
   void ClearBar();
   void DrawBar();
   bool AskAtTerminal(const std::string& prompt, char yesKey);
+  // One line of the input without its line end; none at its end or on Ctrl-C.
+  std::optional<std::string> ReadAnswer();
 
   Options options_;
   std::FILE* out_;

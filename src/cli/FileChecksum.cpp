@@ -34,20 +34,24 @@ class SilentFeedback : public Feedback {
 
 }  // namespace
 
+std::optional<FileChecksum> CheckDataFile(Session& session, const std::string& path, uint32_t chipSize) {
+  session.device.MemorySize = chipSize;
+  UseDataFile(session, path);
+  const HexFormat source = DetectFormat(session);
+  if (source == HexFormat::None) return std::nullopt;
+  const bool fits = source == HexFormat::Binary ? MeasureBinaryFile(session) == kOk : CheckHexSize(session) == kOk;
+  if (!fits) return std::nullopt;
+  std::vector<uint8_t> image(chipSize, kErased);
+  std::vector<bool> covered(chipSize, false);
+  if (!ReadSourceImage(session, source, image, &covered)) return std::nullopt;
+  return FileChecksum{ChecksumOf(image).Crc32(), std::all_of(covered.begin(), covered.end(), [](bool cell) { return cell; })};
+}
+
 std::optional<FileChecksum> ChecksumOfFile(const Session& session, const std::string& path, uint32_t chipSize) {
   SilentFeedback silent;
   Session quiet(silent, session.environment);
   quiet.settings = session.settings;
-  quiet.device.MemorySize = chipSize;
-  UseDataFile(quiet, path);
-  const HexFormat source = DetectFormat(quiet);
-  if (source == HexFormat::None) return std::nullopt;
-  const bool fits = source == HexFormat::Binary ? MeasureBinaryFile(quiet) == kOk : CheckHexSize(quiet) == kOk;
-  if (!fits) return std::nullopt;
-  std::vector<uint8_t> image(chipSize, kErased);
-  std::vector<bool> covered(chipSize, false);
-  if (!ReadSourceImage(quiet, source, image, &covered)) return std::nullopt;
-  return FileChecksum{ChecksumOf(image).Crc32(), std::all_of(covered.begin(), covered.end(), [](bool cell) { return cell; })};
+  return CheckDataFile(quiet, path, chipSize);
 }
 
 uint32_t BlankChipCrc(uint32_t chipSize) {

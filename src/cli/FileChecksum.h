@@ -15,9 +15,14 @@ struct FileChecksum {
   bool CoversChip = false;  // the file holds every cell of the chip
 };
 
-// Reads the file at path (binary or HEX, found from its content) with the
-// settings of session but without a notice: none when it cannot be read or
-// does not fit the chip.
+// Reads the file at path (binary or HEX, found from its content) as a chip
+// of chipSize bytes would take it, with the checks and notices of
+// programming: none when it cannot be read or does not fit the chip. It
+// becomes the session's data file, and the chip's size is set.
+std::optional<FileChecksum> CheckDataFile(Session& session, const std::string& path, uint32_t chipSize);
+
+// As CheckDataFile, with the settings of session but without a notice and
+// without changing session.
 std::optional<FileChecksum> ChecksumOfFile(const Session& session, const std::string& path, uint32_t chipSize);
 
 // The CRC-32 of a blank chip of chipSize bytes.

@@ -17,9 +17,9 @@ namespace zevode {
 namespace {
 
 // The temporary file could not be made or filled.
-ExitStatus CopyFailed(CliRun& run, int error) {
+ExitStatus CopyFailed(CliRun& run, const std::string& name, int error) {
   if (error == EINTR || CancelSignalled()) return ExitStatus::kCancelled;
-  ShowFileError(run.session, kStandardStream, error);
+  ShowFileError(run.session, name, error);
   return ExitStatus::kFileError;
 }
 
@@ -39,10 +39,25 @@ ExitStatus InputFile::Open(CliRun& run, const std::string& name) {
     MessageBoxBeep(session, kInputIsTerminal);
     return ExitStatus::kUsage;
   }
-  if (!copy_.Create()) return CopyFailed(run, errno);
-  const int error = CopyStream(run.In, copy_.Stream());
-  if (error != 0) return CopyFailed(run, error);
-  if (!copy_.Close()) return CopyFailed(run, errno);
+  return Copy(run, run.In, name);
+}
+
+ExitStatus InputFile::OpenCopy(CliRun& run, const std::string& name) {
+  const ExitStatus opened = Open(run, name);
+  if (opened != ExitStatus::kSuccess || name == kStandardStream) return opened;
+  FileHandle file = OpenStream(name, "rb");
+  if (!file) {
+    ShowFileError(run.session, name, errno);
+    return ExitStatus::kFileError;
+  }
+  return Copy(run, file.get(), name);
+}
+
+ExitStatus InputFile::Copy(CliRun& run, std::FILE* from, const std::string& name) {
+  if (!copy_.Create()) return CopyFailed(run, name, errno);
+  const int error = CopyStream(from, copy_.Stream());
+  if (error != 0) return CopyFailed(run, name, error);
+  if (!copy_.Close()) return CopyFailed(run, name, errno);
   path_ = copy_.Path();
   return ExitStatus::kSuccess;
 }
@@ -52,7 +67,7 @@ ExitStatus OutputFile::Open(CliRun& run, const std::string& name) {
     path_ = name;
     return ExitStatus::kSuccess;
   }
-  if (!copy_.Create() || !copy_.Close()) return CopyFailed(run, errno);
+  if (!copy_.Create() || !copy_.Close()) return CopyFailed(run, name, errno);
   path_ = copy_.Path();
   return ExitStatus::kSuccess;
 }
@@ -60,7 +75,7 @@ ExitStatus OutputFile::Open(CliRun& run, const std::string& name) {
 ExitStatus OutputFile::Deliver(CliRun& run, ExitStatus status) {
   if (status != ExitStatus::kSuccess || !ToStandardOutput()) return status;
   FileHandle written = OpenStream(path_, "rb");
-  if (!written) return CopyFailed(run, errno);
+  if (!written) return CopyFailed(run, kStandardStream, errno);
   // A failed write to the standard output is reported when the run ends.
   (void)CopyStream(written.get(), run.Out);
   return status;

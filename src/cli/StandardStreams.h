@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "cli/ExitStatus.h"
@@ -27,10 +28,15 @@ class InputFile {
  public:
   // kSuccess, or the exit status after its notice.
   ExitStatus Open(CliRun& run, const std::string& name);
+  // As Open, but a named file is copied too: whatever happens to it later,
+  // the command works on what it held now.
+  ExitStatus OpenCopy(CliRun& run, const std::string& name);
   // The file to read.
   const std::string& Path() const { return path_; }
 
  private:
+  ExitStatus Copy(CliRun& run, std::FILE* from, const std::string& name);
+
   TemporaryFile copy_;
   std::string path_;
 };

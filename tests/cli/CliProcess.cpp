@@ -22,7 +22,7 @@ constexpr const char* kInName = "cli-stdin.txt";
 }  // namespace
 
 CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input,
-                       Output output)
+                       Output output, Input from)
     : dir_(dir) {
   dir.Write(kInName, input);
   dir.Write(kOutName, "");
@@ -37,8 +37,14 @@ CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& argum
   pointers.push_back(nullptr);
   int pipeEnds[2] = {-1, -1};
   if (output == Output::kClosedPipe && ::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+  int inputEnds[2] = {-1, -1};
+  if (from == Input::kPipe && ::pipe2(inputEnds, O_CLOEXEC) != 0) return;
   pid_ = ::fork();
   if (pid_ != 0) {
+    if (from == Input::kPipe) {
+      ::close(inputEnds[0]);
+      inputPipe_ = inputEnds[1];
+    }
     if (output == Output::kClosedPipe) {
       ::close(pipeEnds[0]);
       ::close(pipeEnds[1]);
@@ -46,7 +52,7 @@ CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& argum
     return;
   }
   // The child: only async-signal-safe calls until exec.
-  const int inFd = ::open(in.c_str(), O_RDONLY);
+  const int inFd = from == Input::kPipe ? inputEnds[0] : ::open(in.c_str(), O_RDONLY);
   int outFd = pipeEnds[1];
   int errFd = pipeEnds[1];
   if (output == Output::kFiles) {
@@ -66,6 +72,7 @@ CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& argum
 }
 
 CliProcess::~CliProcess() {
+  if (inputPipe_ >= 0) ::close(inputPipe_);
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);
   ::waitpid(pid_, nullptr, 0);
@@ -73,9 +80,27 @@ CliProcess::~CliProcess() {
 
 std::string CliProcess::ErrSoFar() const { return dir_.Read(kErrName); }
 
+bool CliProcess::WaitForErr(const std::string& text, size_t count, double seconds) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    const std::string err = ErrSoFar();
+    size_t found = 0;
+    for (size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + text.size())) ++found;
+    if (found >= count) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void CliProcess::Send(const std::string& text) const {
+  if (inputPipe_ >= 0) (void)!::write(inputPipe_, text.data(), text.size());
+}
+
 void CliProcess::Signal(int number) const { ::kill(pid_, number); }
 
 CliResult CliProcess::Finish(double seconds) {
+  if (inputPipe_ >= 0) ::close(inputPipe_);
+  inputPipe_ = -1;
   CliResult result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int status = 0;
