@@ -347,10 +347,8 @@ TEST(CliEndToEndTest, CtrlCDuringALongRunCancelsItAndPowersTheSocketDown) {
   // Paced like a real port: reading 512 KB takes seconds.
   f.dir.Write("KORVEX.INI", SimulatorIni("", "real"));
   CliProcess run(f.dir, {"blank", "--yes", "AT29C040A"});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (run.ErrSoFar().empty() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  // The header box's summary comes before the first byte is read.
+  ASSERT_TRUE(run.WaitForErr("AT29C040A, EEPROM Leertest"));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   run.Signal(SIGINT);
   const CliResult result = run.Finish();
