@@ -244,6 +244,7 @@ int UsageError(std::FILE* err, const std::string& problem) {
 // A name that is no command, with the commands it may have meant.
 int UnknownCommand(std::FILE* err, const std::string& name) {
   std::vector<std::string> names;
+  names.reserve(kCommands.size());
   for (const CommandSpec& command : kCommands) names.emplace_back(command.Name);
   const std::vector<std::string> closest = ClosestNames(names, name, kSuggestedCommands);
   std::string problem = "unbekannter Befehl '" + name + "'";

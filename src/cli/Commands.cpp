@@ -38,7 +38,7 @@ void WarnOfContradiction(CliRun& run, const std::string& path) {
   if (!warning.empty() && !run.Line.Quiet) PlainNotice(run.session, warning);
 }
 
-// The format that read and convert write name to in, for size bytes.
+// The format in which read and convert write the file name, for an image of size bytes.
 HexFormat FormatOfWrittenFile(const CliRun& run, const std::string& name, uint32_t size) {
   return WrittenFormat(run.Line.Format, name, HexFormatFromSetting(run.session.settings.DataFormat), size);
 }

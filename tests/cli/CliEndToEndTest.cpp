@@ -115,7 +115,7 @@ TEST(CliEndToEndTest, OutputThatCannotBeWrittenIsAFileError) {
 // A terminal whose line discipline turns Ctrl-C into SIGINT while the
 // console waits for an answer: the read is interrupted.
 ssize_t InterruptedRead(void*, char*, size_t) {
-  ::raise(SIGINT);
+  (void)::raise(SIGINT);
   errno = EINTR;
   return -1;
 }
@@ -144,7 +144,7 @@ TEST(CliEndToEndTest, CtrlCAtAQuestionOrInAConversionIsACancelledRun) {
       std::FILE* in = fopencookie(nullptr, "r", cookie_io_functions_t{InterruptedRead, nullptr, nullptr, nullptr});
       // At a question Ctrl-C comes while the console reads; elsewhere before
       // the work is done.
-      if (c.arguments[0] == "convert") ::raise(SIGINT);
+      if (c.arguments[0] == "convert") (void)::raise(SIGINT);
       return RunCli(c.arguments, Terminal{true, false}, out, err, in);
     });
     EXPECT_EQ(exitCode, 5);
@@ -336,7 +336,7 @@ TEST(CliEndToEndTest, ListAndInfoShowTheLibraryAsTheWindowDoes) {
   CliResult result = f.Run({"list", "Empty"});
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_EQ(result.Err, "Keine Bausteine\n");
-  std::remove(f.dir.File("EEP_LIST.CSV").c_str());
+  (void)std::remove(f.dir.File("EEP_LIST.CSV").c_str());
   result = f.Run({"info", "TINY64"});
   EXPECT_EQ(result.ExitCode, 4);
   EXPECT_EQ(result.Err, "Kann Bauteilbibliothek nicht öffnen !\n");

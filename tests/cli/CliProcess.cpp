@@ -33,6 +33,7 @@ CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& argum
   const std::string out = dir.File(kOutName);
   const std::string err = dir.File(kErrName);
   std::vector<char*> pointers;
+  pointers.reserve(argv.size() + 1);
   for (std::string& argument : argv) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
   int pipeEnds[2] = {-1, -1};

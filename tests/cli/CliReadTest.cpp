@@ -145,7 +145,7 @@ TEST(CliReadTest, CtrlCDuringALongReadKeepsTheWholeBlocksAndPowersDown) {
   }
   // The chip in the socket holds its bytes; its image file comes back only
   // when its supply is switched off.
-  std::remove(f.dir.File("sim-chip.bin").c_str());
+  (void)std::remove(f.dir.File("sim-chip.bin").c_str());
   // Cancelled once the first whole block of 64 KB has reached the file (about
   // a second at this pace; the whole chip takes about nine). The file is
   // written beside its name until it is complete, so any file of that size.
@@ -202,7 +202,7 @@ TEST(CliReadTest, EndSignalsCancelTheReadAndPowerDown) {
     }
     ASSERT_TRUE(HoldsFileStartingWith(f.dir, ".zevode-"));
     // The box writes the image back only when the supply is switched off.
-    std::remove(f.dir.File("sim-chip.bin").c_str());
+    (void)std::remove(f.dir.File("sim-chip.bin").c_str());
     run.Signal(signal);
     const CliResult result = run.Finish();
     EXPECT_EQ(result.ExitCode, 5);

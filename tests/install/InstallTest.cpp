@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/StartOptions.h"
@@ -264,10 +265,12 @@ class DesktopStartTest : public ::testing::Test {
       ::dup2(log, 1);
       ::dup2(log, 2);
       std::vector<char*> argv;
+      argv.reserve(words.size() + 1);
       for (std::string& word : words) argv.push_back(word.data());
       argv.push_back(nullptr);
-      std::vector<std::string> env = environment;
+      std::vector<std::string> env = std::move(environment);
       std::vector<char*> envp;
+      envp.reserve(env.size() + 1);
       for (std::string& variable : env) envp.push_back(variable.data());
       envp.push_back(nullptr);
       ::execve(argv[0], argv.data(), envp.data());
