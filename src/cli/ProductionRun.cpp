@@ -37,8 +37,6 @@ ExitStatus ProgramChipAfterChip(CliRun& run) {
   Session& session = run.session;
   const std::string& chip = run.Line.Arguments[0];
   const std::string& name = run.Line.Arguments[1];
-  // Every line of the log is the series' own.
-  run.Facts.Written = true;
   if (name == kStandardStream) {
     MessageBoxBeep(session, Formatted(kRepeatNeedsFileFormat, name.c_str()));
     return ExitStatus::kUsage;
@@ -48,6 +46,8 @@ ExitStatus ProgramChipAfterChip(CliRun& run) {
   ExitStatus refusal = ExitStatus::kSuccess;
   const std::optional<FileChecksum> file = CheckOnce(run, chip, data.Path(), refusal);
   if (!file) return refusal;
+  // From here on every chip writes its own line of the log.
+  run.Facts.Written = true;
 
   SeriesCounts counts;
   ExitStatus ended = ExitStatus::kSuccess;

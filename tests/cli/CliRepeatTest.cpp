@@ -77,6 +77,9 @@ TEST(CliRepeatTest, WhatEndsASeries) {
       kProgrammed +
       "Maximale Programmierzeit überschritten \nan Adresse 0x000010\n\nEventuell PAGEWRITE und "
       "SCHREIBSCHUTZ\ndeaktivieren und noch einmal versuchen !!\nProgrammierung abgebrochen !\n";
+  const std::string faultLine =
+      "program,TINY64,data.bin,100ECE8C,,Fehler,1,\"Maximale Programmierzeit überschritten, an Adresse 0x000010, "
+      "Eventuell PAGEWRITE und SCHREIBSCHUTZ, deaktivieren und noch einmal versuchen !!\"\n";
   const std::string usage = "Aufruf: zevode-cli [OPTIONEN] BEFEHL [ARGUMENTE]\nMehr mit: zevode-cli --help\n";
   struct Case {
     const char* name;
@@ -86,32 +89,33 @@ TEST(CliRepeatTest, WhatEndsASeries) {
     int exitCode;
     std::string err;
     bool chipTouched;
+    std::string log;  // after its header
   };
   const Case cases[] = {
       {"the end of the input", {"-y"}, SimulatorIni(), "", 0,
        good + "Baustein 1: gut (gut: 1, fehlerhaft: 0)\n" + kPrompt + "Serie beendet: 1 Bausteine, 1 gut, 0 fehlerhaft.\n",
-       true},
+       true, kGoodLine},
       {"an answer that is not known is asked again", {"-y", "-q"}, SimulatorIni(), "weiter\nQ\n", 0,
        kPrompt + "Bitte Enter (nächster Baustein) oder q (Ende) eingeben.\n" + kPrompt +
            "Serie beendet: 1 Bausteine, 1 gut, 0 fehlerhaft.\n",
-       true},
+       true, kGoodLine},
       {"the most failures", {"-y", "--max-failures", "2"}, SimulatorIni("Fault=stuck-bit=10:10\n"), "\n\n\n", 1,
        stuck + "Baustein 1: fehlerhaft (gut: 0, fehlerhaft: 1)\n" + kPrompt + stuck +
            "Baustein 2: fehlerhaft (gut: 0, fehlerhaft: 2)\n"
            "2 fehlerhafte Bausteine: die Serie endet (--max-failures 2).\n"
            "Serie beendet: 2 Bausteine, 0 gut, 2 fehlerhaft.\n",
-       true},
+       true, faultLine + faultLine},
       {"no programmer", {"-y"}, SimulatorIni("Fault=unplugged\n"), "\n", 3,
-       std::string(kTimeOutMessage) + "\nSerie beendet: 0 Bausteine, 0 gut, 0 fehlerhaft.\n", false},
+       std::string(kTimeOutMessage) + "\nSerie beendet: 0 Bausteine, 0 gut, 0 fehlerhaft.\n", false, "program,TINY64,data.bin,100ECE8C,,kein Brenner,3,\n"},
       {"the first question declined", {}, SimulatorIni(), "\n", 5,
        "TINY64, EEPROM programmieren (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F)\n"
        "Keine Frage ohne Terminal: Abbrechen (--yes antwortet OK).\n"
        "Serie beendet: 0 Bausteine, 0 gut, 0 fehlerhaft.\n",
-       false},
+       false, "program,TINY64,data.bin,100ECE8C,,abgebrochen,5,\n"},
       {"a file that does not fit is told once, before any chip", {"-y", "--file=big.bin"}, SimulatorIni(), "\n", 4,
-       "Zuviele Daten für diesen Baustein !\n", false},
+       "Zuviele Daten für diesen Baustein !\n", false, "program,TINY64,big.bin,,,Dateifehler,4,\n"},
       {"the standard input cannot be the file", {"-y", "--file=-"}, SimulatorIni(), "\n", 2,
-       "--repeat liest die Antworten von der Standardeingabe:\ndie Datei kann nicht '-' sein.\n", false},
+       "--repeat liest die Antworten von der Standardeingabe:\ndie Datei kann nicht '-' sein.\n", false, "program,TINY64,-,,,Aufruf falsch,2,\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,10 +131,13 @@ TEST(CliRepeatTest, WhatEndsASeries) {
         arguments.push_back(option);
       }
     }
+    arguments.insert(arguments.end(), {"--log", "log.csv"});
     const CliResult result = f.Run(arguments, c.input);
     EXPECT_EQ(result.ExitCode, c.exitCode);
     EXPECT_EQ(result.Err, c.err);
     EXPECT_EQ(f.dir.Exists("sim-chip.bin"), c.chipTouched);
+    // One line per chip, or the run's one line when it ended before the first.
+    EXPECT_EQ(LogWithoutTimes(f.dir.Read("log.csv")), kHeader + c.log);
   }
   CliFixture f;
   const CliResult result = f.Run({"program", "TINY64", "data.bin", "--max-failures", "1"});
