@@ -105,8 +105,11 @@ int AppendToFile(const std::string& path, const std::string& text, const std::st
   const std::string whole = error == 0 && status.st_size == 0 ? ifEmpty + text : text;
   if (error == 0 && !whole.empty()) {
     const ssize_t written = ::write(fd, whole.data(), whole.size());
-    if (written < 0) error = errno;
-    else if (static_cast<size_t>(written) != whole.size()) error = ENOSPC;
+    if (written < 0) {
+      error = errno;
+    } else if (static_cast<size_t>(written) != whole.size()) {
+      error = ENOSPC;  // a full disk took part of it
+    }
   }
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,7 +33,7 @@ struct CliRun {
   Session& session;
   std::FILE* Out;  // the command's own output (listings, device data)
   PortBackend Backend{};  // what the port access found behind the port
-  std::FILE* In = nullptr;  // the standard input: data for "-", the answers of a production run
+  std::FILE* In = nullptr;      // the standard input: data for "-", the answers of a production run
   const RunLog* Log = nullptr;  // --log, when given
   LogFacts Facts{};
 };

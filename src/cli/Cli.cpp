@@ -75,8 +75,7 @@ constexpr std::array kCommands = {
                 "wie Auslesen einen Baustein schreibt; ohne Brenner",
                 2, 2, kCommonOptions | kFormatOption | kSizeOption | kFFSaveSwitch, cli::ConvertCommand},
     // Answered before a working directory is chosen: no handler.
-    CommandSpec{"help", "[BEFEHL]", "diese Hilfe, oder die Hilfe zu BEFEHL (ebenso: BEFEHL --help)", 0, 1, 0,
-                nullptr},
+    CommandSpec{"help", "[BEFEHL]", "diese Hilfe, oder die Hilfe zu BEFEHL (ebenso: BEFEHL --help)", 0, 1, 0, nullptr},
 };
 
 // How many commands a misspelt one suggests at most.
@@ -129,8 +128,7 @@ constexpr std::array kOptionHelp = {
                "                      bin, intel32, s3;\n"
                "                      ohne --format: nach der Endung des Namens (unten),\n"
                "                      sonst DataFormat aus KORVEX.INI\n"},
-    OptionHelp{kLogOption,
-               "  --log DATEI         hängt je Baustein eine CSV-Zeile an DATEI an (unten)\n"},
+    OptionHelp{kLogOption, "  --log DATEI         hängt je Baustein eine CSV-Zeile an DATEI an (unten)\n"},
     OptionHelp{kRepeatOptions,
                "  --repeat            program: ein Baustein nach dem anderen (unten)\n"
                "  --max-failures N    program --repeat: Ende nach N fehlerhaften Bausteinen\n"},
@@ -315,7 +313,8 @@ std::optional<ExitStatus> ChooseDirectory(const CommandLine& line, Environment& 
 
 std::string HelpText() {
   std::string text = std::string(kUsageLine) + kHelpIntroduction;
-  for (const CommandSpec& command : kCommands) text += "  " + CommandLineOf(command) + "\n" + Indented(command.Description, "      ");
+  for (const CommandSpec& command : kCommands)
+    text += "  " + CommandLineOf(command) + "\n" + Indented(command.Description, "      ");
   text += std::string("\n") + kChipNameNote + "\nOptionen:\n";
   for (const OptionHelp& option : kOptionHelp) text += option.Text;
   return text + "\n" + kFormatByName + "\n" + kLogColumns + "\n" + kSeries + "\n" + kHelpEnd;
@@ -324,8 +323,8 @@ std::string HelpText() {
 std::string CommandHelpText(const std::string& name) {
   const CommandSpec* command = FindCommand(name);
   if (command == nullptr) return {};
-  std::string text = "Aufruf: zevode-cli [OPTIONEN] " + CommandLineOf(*command) + "\n\n" +
-                     Indented(command->Description, "  ");
+  std::string text =
+      "Aufruf: zevode-cli [OPTIONEN] " + CommandLineOf(*command) + "\n\n" + Indented(command->Description, "  ");
   if ((command->Groups & kChipOption) != 0) text += std::string("\n") + kChipNameNote;
   text += "\nOptionen:\n";
   for (const OptionHelp& option : kOptionHelp) {
@@ -357,7 +356,8 @@ int RunCli(const std::vector<std::string>& arguments, Terminal terminal, std::FI
     return Finished(ExitStatus::kSuccess, out, err);
   }
   // -p names the chip that the command otherwise takes as its first argument.
-  if (!line.Chip.empty() && (command->Groups & kChipOption) != 0) line.Arguments.insert(line.Arguments.begin(), line.Chip);
+  if (!line.Chip.empty() && (command->Groups & kChipOption) != 0)
+    line.Arguments.insert(line.Arguments.begin(), line.Chip);
   if (const std::string misfit = Misfit(*command, line); !misfit.empty()) return UsageError(err, misfit);
   if (command->Run == nullptr) {
     if (line.Arguments.empty()) {

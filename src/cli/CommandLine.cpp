@@ -134,7 +134,8 @@ const std::array kOptions = {
                [](CommandLine& line, const std::string& value) {
                  const std::optional<uint64_t> count = WholeNumber(value, 10, UINT32_MAX);
                  if (count && *count > 0) line.MaxFailures = static_cast<uint32_t>(*count);
-                 return line.MaxFailures ? std::string() : "--max-failures braucht eine Zahl ab 1, nicht '" + value + "'";
+                 return line.MaxFailures ? std::string()
+                                         : "--max-failures braucht eine Zahl ab 1, nicht '" + value + "'";
                }},
     OptionSpec{"--help", "-h", false, 0,
                [](CommandLine& line, const std::string&) {

@@ -12,15 +12,15 @@ namespace zevode {
 
 // The groups of options; each command accepts some of them.
 enum OptionGroup : unsigned {
-  kCommonOptions = 1u << 0,     // --dir, --user-dir, --quiet
-  kHardwareOptions = 1u << 1,   // --port, --sim, --yes
-  kFormatOption = 1u << 2,      // --format
-  kSizeOption = 1u << 3,        // --size
-  kProgramSwitches = 1u << 4,   // --erase, --verify, --protect, --page-write and their --no- forms
-  kFFSaveSwitch = 1u << 5,      // --ff-save, --no-ff-save
-  kChipOption = 1u << 6,        // -p, --chip: the chip that is otherwise the first argument
-  kLogOption = 1u << 7,         // --log
-  kRepeatOptions = 1u << 8,     // --repeat, --max-failures
+  kCommonOptions = 1u << 0,    // --dir, --user-dir, --quiet
+  kHardwareOptions = 1u << 1,  // --port, --sim, --yes
+  kFormatOption = 1u << 2,     // --format
+  kSizeOption = 1u << 3,       // --size
+  kProgramSwitches = 1u << 4,  // --erase, --verify, --protect, --page-write and their --no- forms
+  kFFSaveSwitch = 1u << 5,     // --ff-save, --no-ff-save
+  kChipOption = 1u << 6,       // -p, --chip: the chip that is otherwise the first argument
+  kLogOption = 1u << 7,        // --log
+  kRepeatOptions = 1u << 8,    // --repeat, --max-failures
 };
 
 // A stored setting replaced for this run (KORVEX.INI itself is never written).
@@ -46,7 +46,7 @@ struct CommandLine {
   std::optional<uint32_t> Size;        // --size
   std::string LogFile;                 // --log; empty: no log
   bool Repeat = false;                 // --repeat
-  std::optional<uint32_t> MaxFailures; // --max-failures
+  std::optional<uint32_t> MaxFailures;  // --max-failures
   std::vector<SettingOverride> Overrides;
   bool Help = false;                   // -h, --help
   bool Version = false;                // --version

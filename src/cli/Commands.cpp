@@ -70,9 +70,9 @@ void NoteBlankChip(CliRun& run, bool blank) {
 
 // What a data file tells of the chip, for the log.
 enum class ChipCrcRule {
-  kUnknown,           // the chip was not compared with the file
-  kWhereFileCoversIt, // no differences: the chip holds the file where it has data
-  kFileIsTheChip,     // the file was read from the whole chip
+  kUnknown,            // the chip was not compared with the file
+  kWhereFileCoversIt,  // no differences: the chip holds the file where it has data
+  kFileIsTheChip,      // the file was read from the whole chip
 };
 
 // For the log: the data file's CRC over the chip, and the chip's where the file tells it.
@@ -137,7 +137,8 @@ ExitStatus VerifyCommand(CliRun& run) {
   const ExitStatus status =
       RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(), ConsoleFeedback::RunBytes::kFileBytes,
                             [](Session& session) { return VerifyAgainstFile(session, true); });
-  NoteDataFile(run, data.Path(), status == ExitStatus::kSuccess ? ChipCrcRule::kWhereFileCoversIt : ChipCrcRule::kUnknown);
+  NoteDataFile(run, data.Path(),
+               status == ExitStatus::kSuccess ? ChipCrcRule::kWhereFileCoversIt : ChipCrcRule::kUnknown);
   return status;
 }
 
@@ -146,7 +147,7 @@ ExitStatus ProgramCommand(CliRun& run) {
   InputFile data;
   if (const ExitStatus opened = data.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
   const ExitStatus status = RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(),
-                                                 ConsoleFeedback::RunBytes::kFileBytes, ProgramThenVerify);
+                                                  ConsoleFeedback::RunBytes::kFileBytes, ProgramThenVerify);
   const bool verified = status == ExitStatus::kSuccess && run.session.settings.Verify != 0;
   NoteDataFile(run, data.Path(), verified ? ChipCrcRule::kWhereFileCoversIt : ChipCrcRule::kUnknown);
   return status;

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "cli/CancelSignal.h"
 #include "base/Format.h"
+#include "cli/CancelSignal.h"
 #include "cli/ConsoleText.h"
 #include "ops/BlankCheck.h"
 #include "ops/ChipCommands.h"

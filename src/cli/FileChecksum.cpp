@@ -44,7 +44,8 @@ std::optional<FileChecksum> CheckDataFile(Session& session, const std::string& p
   std::vector<uint8_t> image(chipSize, kErased);
   std::vector<bool> covered(chipSize, false);
   if (!ReadSourceImage(session, source, image, &covered)) return std::nullopt;
-  return FileChecksum{ChecksumOf(image).Crc32(), std::all_of(covered.begin(), covered.end(), [](bool cell) { return cell; })};
+  return FileChecksum{ChecksumOf(image).Crc32(),
+                      std::all_of(covered.begin(), covered.end(), [](bool cell) { return cell; })};
 }
 
 std::optional<FileChecksum> ChecksumOfFile(const Session& session, const std::string& path, uint32_t chipSize) {

@@ -55,8 +55,8 @@ ExitStatus ProgramChipAfterChip(CliRun& run) {
     run.Console.StartChip(number > 1);
     run.Facts.FileCrc = file->Crc;
     run.Facts.ChipCrc.reset();
-    const ExitStatus programmed = RunConsoleChipCommand(run, chip, data.Path(), ConsoleFeedback::RunBytes::kFileBytes,
-                                                        ProgramThenVerify);
+    const ExitStatus programmed =
+        RunConsoleChipCommand(run, chip, data.Path(), ConsoleFeedback::RunBytes::kFileBytes, ProgramThenVerify);
     if (programmed == ExitStatus::kSuccess && session.settings.Verify != 0 && file->CoversChip) {
       run.Facts.ChipCrc = file->Crc;
     }

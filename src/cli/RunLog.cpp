@@ -45,8 +45,8 @@ std::string LogLine(const LogRecord& record) {
   const auto status = static_cast<size_t>(ToInt(record.Status));
   const std::string result = status < kResults.size() ? kResults[status] : "";
   return UtcText(record.Time) + "," + Field(record.Command) + "," + Field(record.Chip) + "," + Field(record.File) +
-         "," + CrcText(record.FileCrc) + "," + CrcText(record.ChipCrc) + "," + result + "," +
-         std::to_string(status) + "," + Field(record.FirstDifference) + "\n";
+         "," + CrcText(record.FileCrc) + "," + CrcText(record.ChipCrc) + "," + result + "," + std::to_string(status) +
+         "," + Field(record.FirstDifference) + "\n";
 }
 
 int RunLog::Open() const { return AppendToFile(path_, "", LogHeader()); }

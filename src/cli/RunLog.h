@@ -12,13 +12,13 @@ namespace zevode {
 // One chip operation as the log records it.
 struct LogRecord {
   std::chrono::system_clock::time_point Time;
-  std::string Command;                 // program, verify, read, blank, erase
-  std::string Chip;                    // as the library names it
-  std::string File;                    // as the command line names it ("-" too); empty: none
-  std::optional<uint32_t> FileCrc;     // the file as the chip would hold it
-  std::optional<uint32_t> ChipCrc;     // where the whole chip is known
+  std::string Command;              // program, verify, read, blank, erase
+  std::string Chip;                 // as the library names it
+  std::string File;                 // as the command line names it ("-" too); empty: none
+  std::optional<uint32_t> FileCrc;  // the file as the chip would hold it
+  std::optional<uint32_t> ChipCrc;  // where the whole chip is known
   ExitStatus Status = ExitStatus::kSuccess;
-  std::string FirstDifference;         // the first cell that differed, on one line
+  std::string FirstDifference;  // the first cell that differed, on one line
 };
 
 // The log of --log FILE, in CSV: a header line when the file is new, then

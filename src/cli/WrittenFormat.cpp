@@ -32,14 +32,20 @@ constexpr std::array<HexFormat, 1> kMos = {HexFormat::MosTechnology};
 constexpr std::array<HexFormat, 1> kTek = {HexFormat::Tektronix};
 
 constexpr std::array kExtensions = {
-    ExtensionRule{".bin", kBinary, kBinary},          ExtensionRule{".rom", kBinary, kBinary},
-    ExtensionRule{".img", kBinary, kBinary},          ExtensionRule{".raw", kBinary, kBinary},
-    ExtensionRule{".hex", kIntelDialects, kIntelFamily}, ExtensionRule{".ihx", kIntelDialects, kIntelFamily},
-    ExtensionRule{".ihex", kIntelDialects, kIntelFamily}, ExtensionRule{".s19", kS1, kS1},
-    ExtensionRule{".s28", kS2, kS2},                  ExtensionRule{".s37", kS3, kS3},
+    ExtensionRule{".bin", kBinary, kBinary},
+    ExtensionRule{".rom", kBinary, kBinary},
+    ExtensionRule{".img", kBinary, kBinary},
+    ExtensionRule{".raw", kBinary, kBinary},
+    ExtensionRule{".hex", kIntelDialects, kIntelFamily},
+    ExtensionRule{".ihx", kIntelDialects, kIntelFamily},
+    ExtensionRule{".ihex", kIntelDialects, kIntelFamily},
+    ExtensionRule{".s19", kS1, kS1},
+    ExtensionRule{".s28", kS2, kS2},
+    ExtensionRule{".s37", kS3, kS3},
     ExtensionRule{".srec", kMotorolaDialects, kMotorolaDialects},
     ExtensionRule{".mot", kMotorolaDialects, kMotorolaDialects},
-    ExtensionRule{".mos", kMos, kMos},                ExtensionRule{".tek", kTek, kTek},
+    ExtensionRule{".mos", kMos, kMos},
+    ExtensionRule{".tek", kTek, kTek},
 };
 
 const ExtensionRule* RuleFor(const std::string& path) {
@@ -77,7 +83,9 @@ std::string FormatContradiction(std::optional<HexFormat> given, const std::strin
   if (!given || rule == nullptr || Within(rule->Family, *given)) return {};
   std::string expected;
   for (size_t i = 0; i < rule->Family.size(); ++i) {
-    expected += std::string(i == 0 ? "" : i + 1 == rule->Family.size() ? " oder " : ", ") +
+    expected += std::string(i == 0                         ? ""
+                            : i + 1 == rule->Family.size() ? " oder "
+                                                           : ", ") +
                 FormatShortName(rule->Family[i]);
   }
   return "Warnung: '" + path + "' wird im Format " + FormatShortName(*given) + " geschrieben, die Endung '" +

@@ -41,9 +41,15 @@ TEST(CliFormatTest, ReadTakesTheFormatFromTheName) {
       {"dump.tek", {}, 1, "(Tektronix HEX)", ""},
       {"dump.out", {}, 9, "(Tektronix HEX)", ""},
       {"dump", {}, 5, "(Motorola Exorciser S1-HEX)", ""},
-      {"dump.bin", {"--format", "intel8"}, 1, "(Intel8HEX)",
+      {"dump.bin",
+       {"--format", "intel8"},
+       1,
+       "(Intel8HEX)",
        "Warnung: 'dump.bin' wird im Format intel8 geschrieben, die Endung '.bin' steht für bin.\n"},
-      {"dump.s19", {"-f", "bin"}, 1, "(BIN)",
+      {"dump.s19",
+       {"-f", "bin"},
+       1,
+       "(BIN)",
        "Warnung: 'dump.s19' wird im Format bin geschrieben, die Endung '.s19' steht für s1.\n"},
       {"dump.hex", {"-f", "intel32"}, 1, "(Intel32-HEX)", ""},
       {"dump.bin", {"-f", "intel8", "-q"}, 1, nullptr, ""},
@@ -56,7 +62,8 @@ TEST(CliFormatTest, ReadTakesTheFormatFromTheName) {
     arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
     const CliResult result = f.Run(arguments);
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(result.Err, c.label == nullptr ? "" : c.warning + "TINY64, EEPROM auslesen " + c.label +
+    EXPECT_EQ(result.Err, c.label == nullptr ? ""
+                                             : c.warning + "TINY64, EEPROM auslesen " + c.label +
                                                    ", Anzahl Bytes: 64 (0x40)\n\nEEPROM gelesen\n");
     EXPECT_TRUE(f.dir.Exists(c.name));
   }
@@ -70,8 +77,8 @@ TEST(CliFormatTest, ConvertPicksTheDialectOfAFamilyThatHoldsTheImage) {
     const char* format;  // the one the same file is written in when named
   };
   const Case cases[] = {
-      {"out.hex", "64K", "intel8"},   {"out.hex", "65537", "intel32"}, {"out.srec", "64K", "s1"},
-      {"out.mot", "128K", "s2"},      {"out.srec", "32M", "s3"},       {"out.bin", "1K", "bin"},
+      {"out.hex", "64K", "intel8"}, {"out.hex", "65537", "intel32"}, {"out.srec", "64K", "s1"},
+      {"out.mot", "128K", "s2"},    {"out.srec", "32M", "s3"},       {"out.bin", "1K", "bin"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + " " + c.size);

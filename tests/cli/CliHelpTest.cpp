@@ -86,11 +86,18 @@ TEST(CliHelpTest, EachCommandHasItsOwnHelp) {
     std::vector<const char*> left;
   };
   const Options options[] = {
-      {"list", {"--dir", "--user-dir", "--quiet", "--help"},
+      {"list",
+       {"--dir", "--user-dir", "--quiet", "--help"},
        {"--chip", "--port", "--format", "--erase", "BAUSTEIN ist", "--log"}},
-      {"read", {"--chip", "--port", "--format", "--ff-save", "\n  .s19 .s28 .s37       s1, s2, s3\n"}, {"--size", "--erase"}},
-      {"convert", {"--format", "--size", "--ff-save", "Format nach der Endung"}, {"--chip", "--port", "--yes", "--verify"}},
-      {"program", {"--chip", "--erase", "--no-verify", "--page-write", "--log", "CRC32 Datei"}, {"--format", "--size", "--ff-save"}},
+      {"read",
+       {"--chip", "--port", "--format", "--ff-save", "\n  .s19 .s28 .s37       s1, s2, s3\n"},
+       {"--size", "--erase"}},
+      {"convert",
+       {"--format", "--size", "--ff-save", "Format nach der Endung"},
+       {"--chip", "--port", "--yes", "--verify"}},
+      {"program",
+       {"--chip", "--erase", "--no-verify", "--page-write", "--log", "CRC32 Datei"},
+       {"--format", "--size", "--ff-save"}},
   };
   for (const Options& o : options) {
     SCOPED_TRACE(o.command);
@@ -134,7 +141,8 @@ TEST(CliHelpTest, DashPNamesTheChip) {
       {{"-p", "TINY64", "-y", "blank"}, 0, blank},
       {{"blank", "--chip", "TINY64", "-y"}, 0, blank},
       {{"blank", "--chip=Other/TWIN", "-y"}, 0, "TWIN, EEPROM Leertest, Anzahl Bytes: 64 (0x40)\nBaustein ist leer\n"},
-      {{"-p", "TINY64", "verify", "-y", "same.bin"}, 0,
+      {{"-p", "TINY64", "verify", "-y", "same.bin"},
+       0,
        "TINY64, EEPROM prüfen (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F)\n"
        "Keine Fehler beim Prüfen !\n"},
       {{"blank", "-p", "TINY64", "TINY64"}, 2, "zevode-cli: zu viele Argumente für 'blank'\n" + kUsageTail},

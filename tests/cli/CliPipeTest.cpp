@@ -46,8 +46,10 @@ TEST(CliPipeTest, ProgramFromAPipeAndReadToAPipe) {
 
     // A real pipe on both sides: the data through cat, the chip back through cat.
     f.SetChip(std::string(64, '\xFF'));
-    result = RunCliPipeline(f.dir, "cat data.file | \"$CLI\" -y -q program TINY64 - && \"$CLI\" -y -q read TINY64 - "
-                                   "--format " + std::string(c.format) + " --ff-save | cat");
+    result = RunCliPipeline(f.dir,
+                            "cat data.file | \"$CLI\" -y -q program TINY64 - && \"$CLI\" -y -q read TINY64 - "
+                            "--format " +
+                                std::string(c.format) + " --ff-save | cat");
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(f.Chip(), Telltale());

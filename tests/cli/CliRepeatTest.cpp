@@ -57,26 +57,27 @@ TEST(CliRepeatTest, ThreeChipsWithAFaultyOneBetween) {
   const CliResult result = run.Finish();
 
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Err, kProgrammed + kVerified + "Baustein 1: gut (gut: 1, fehlerhaft: 0)\n" + kPrompt +
-                            kProgrammed +
+  EXPECT_EQ(result.Err, kProgrammed + kVerified + "Baustein 1: gut (gut: 1, fehlerhaft: 0)\n" + kPrompt + kProgrammed +
                             "Maximale Programmierzeit überschritten \nan Adresse 0x000010\n\nEventuell PAGEWRITE und "
-                            "SCHREIBSCHUTZ\ndeaktivieren und noch einmal versuchen !!\nProgrammierung abgebrochen !\n" + "Baustein 2: fehlerhaft (gut: 1, fehlerhaft: 1)\n" + kPrompt +
-                            kProgrammed + kVerified + "Baustein 3: gut (gut: 2, fehlerhaft: 1)\n" + kPrompt +
+                            "SCHREIBSCHUTZ\ndeaktivieren und noch einmal versuchen !!\nProgrammierung abgebrochen !\n" +
+                            "Baustein 2: fehlerhaft (gut: 1, fehlerhaft: 1)\n" + kPrompt + kProgrammed + kVerified +
+                            "Baustein 3: gut (gut: 2, fehlerhaft: 1)\n" + kPrompt +
                             "Serie beendet: 3 Bausteine, 2 gut, 1 fehlerhaft.\n");
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(f.Chip(), Counting());
   EXPECT_EQ(LogWithoutTimes(f.dir.Read("log.csv")),
-            kHeader + kGoodLine + "program,TINY64,data.bin,100ECE8C,,Fehler,1,\"Maximale Programmierzeit überschritten, an "
-                                    "Adresse 0x000010, Eventuell PAGEWRITE und SCHREIBSCHUTZ, deaktivieren und noch "
-                                    "einmal versuchen !!\"\n" + kGoodLine);
+            kHeader + kGoodLine +
+                "program,TINY64,data.bin,100ECE8C,,Fehler,1,\"Maximale Programmierzeit überschritten, an "
+                "Adresse 0x000010, Eventuell PAGEWRITE und SCHREIBSCHUTZ, deaktivieren und noch "
+                "einmal versuchen !!\"\n" +
+                kGoodLine);
 }
 
 TEST(CliRepeatTest, WhatEndsASeries) {
   const std::string good = kProgrammed + kVerified;
-  const std::string stuck =
-      kProgrammed +
-      "Maximale Programmierzeit überschritten \nan Adresse 0x000010\n\nEventuell PAGEWRITE und "
-      "SCHREIBSCHUTZ\ndeaktivieren und noch einmal versuchen !!\nProgrammierung abgebrochen !\n";
+  const std::string stuck = kProgrammed +
+                            "Maximale Programmierzeit überschritten \nan Adresse 0x000010\n\nEventuell PAGEWRITE und "
+                            "SCHREIBSCHUTZ\ndeaktivieren und noch einmal versuchen !!\nProgrammierung abgebrochen !\n";
   const std::string faultLine =
       "program,TINY64,data.bin,100ECE8C,,Fehler,1,\"Maximale Programmierzeit überschritten, an Adresse 0x000010, "
       "Eventuell PAGEWRITE und SCHREIBSCHUTZ, deaktivieren und noch einmal versuchen !!\"\n";
@@ -92,30 +93,69 @@ TEST(CliRepeatTest, WhatEndsASeries) {
     std::string log;  // after its header
   };
   const Case cases[] = {
-      {"the end of the input", {"-y"}, SimulatorIni(), "", 0,
-       good + "Baustein 1: gut (gut: 1, fehlerhaft: 0)\n" + kPrompt + "Serie beendet: 1 Bausteine, 1 gut, 0 fehlerhaft.\n",
-       true, kGoodLine},
-      {"an answer that is not known is asked again", {"-y", "-q"}, SimulatorIni(), "weiter\nQ\n", 0,
+      {"the end of the input",
+       {"-y"},
+       SimulatorIni(),
+       "",
+       0,
+       good + "Baustein 1: gut (gut: 1, fehlerhaft: 0)\n" + kPrompt +
+           "Serie beendet: 1 Bausteine, 1 gut, 0 fehlerhaft.\n",
+       true,
+       kGoodLine},
+      {"an answer that is not known is asked again",
+       {"-y", "-q"},
+       SimulatorIni(),
+       "weiter\nQ\n",
+       0,
        kPrompt + "Bitte Enter (nächster Baustein) oder q (Ende) eingeben.\n" + kPrompt +
            "Serie beendet: 1 Bausteine, 1 gut, 0 fehlerhaft.\n",
-       true, kGoodLine},
-      {"the most failures", {"-y", "--max-failures", "2"}, SimulatorIni("Fault=stuck-bit=10:10\n"), "\n\n\n", 1,
+       true,
+       kGoodLine},
+      {"the most failures",
+       {"-y", "--max-failures", "2"},
+       SimulatorIni("Fault=stuck-bit=10:10\n"),
+       "\n\n\n",
+       1,
        stuck + "Baustein 1: fehlerhaft (gut: 0, fehlerhaft: 1)\n" + kPrompt + stuck +
            "Baustein 2: fehlerhaft (gut: 0, fehlerhaft: 2)\n"
            "2 fehlerhafte Bausteine: die Serie endet (--max-failures 2).\n"
            "Serie beendet: 2 Bausteine, 0 gut, 2 fehlerhaft.\n",
-       true, faultLine + faultLine},
-      {"no programmer", {"-y"}, SimulatorIni("Fault=unplugged\n"), "\n", 3,
-       std::string(kTimeOutMessage) + "\nSerie beendet: 0 Bausteine, 0 gut, 0 fehlerhaft.\n", false, "program,TINY64,data.bin,100ECE8C,,kein Brenner,3,\n"},
-      {"the first question declined", {}, SimulatorIni(), "\n", 5,
+       true,
+       faultLine + faultLine},
+      {"no programmer",
+       {"-y"},
+       SimulatorIni("Fault=unplugged\n"),
+       "\n",
+       3,
+       std::string(kTimeOutMessage) + "\nSerie beendet: 0 Bausteine, 0 gut, 0 fehlerhaft.\n",
+       false,
+       "program,TINY64,data.bin,100ECE8C,,kein Brenner,3,\n"},
+      {"the first question declined",
+       {},
+       SimulatorIni(),
+       "\n",
+       5,
        "TINY64, EEPROM programmieren (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F)\n"
        "Keine Frage ohne Terminal: Abbrechen (--yes antwortet OK).\n"
        "Serie beendet: 0 Bausteine, 0 gut, 0 fehlerhaft.\n",
-       false, "program,TINY64,data.bin,100ECE8C,,abgebrochen,5,\n"},
-      {"a file that does not fit is told once, before any chip", {"-y", "--file=big.bin"}, SimulatorIni(), "\n", 4,
-       "Zuviele Daten für diesen Baustein !\n", false, "program,TINY64,big.bin,,,Dateifehler,4,\n"},
-      {"the standard input cannot be the file", {"-y", "--file=-"}, SimulatorIni(), "\n", 2,
-       "--repeat liest die Antworten von der Standardeingabe:\ndie Datei kann nicht '-' sein.\n", false, "program,TINY64,-,,,Aufruf falsch,2,\n"},
+       false,
+       "program,TINY64,data.bin,100ECE8C,,abgebrochen,5,\n"},
+      {"a file that does not fit is told once, before any chip",
+       {"-y", "--file=big.bin"},
+       SimulatorIni(),
+       "\n",
+       4,
+       "Zuviele Daten für diesen Baustein !\n",
+       false,
+       "program,TINY64,big.bin,,,Dateifehler,4,\n"},
+      {"the standard input cannot be the file",
+       {"-y", "--file=-"},
+       SimulatorIni(),
+       "\n",
+       2,
+       "--repeat liest die Antworten von der Standardeingabe:\ndie Datei kann nicht '-' sein.\n",
+       false,
+       "program,TINY64,-,,,Aufruf falsch,2,\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
