@@ -96,6 +96,25 @@ FileHandle CreateNewFile(const std::string& path, std::optional<unsigned> mode) 
   return file;
 }
 
+int AppendToFile(const std::string& path, const std::string& text, const std::string& ifEmpty) {
+  if (IsForeignLink(path)) return EACCES;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  struct stat status {};
+  int error = ::fstat(fd, &status) == 0 ? 0 : errno;
+  const std::string whole = error == 0 && status.st_size == 0 ? ifEmpty + text : text;
+  if (error == 0 && !whole.empty()) {
+    const ssize_t written = ::write(fd, whole.data(), whole.size());
+    if (written < 0) {
+      error = errno;
+    } else if (static_cast<size_t>(written) != whole.size()) {
+      error = ENOSPC;  // a full disk took part of it
+    }
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
 bool SyncToDisk(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }
 
 bool ReplaceFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }

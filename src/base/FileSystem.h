@@ -63,6 +63,12 @@ int WriteAccessError(const std::string& path);
 // reused, not even a link that points nowhere. Empty handle on failure
 // (errno EEXIST when the name is taken).
 FileHandle CreateNewFile(const std::string& path, std::optional<unsigned> mode);
+// Appends text to the file at path (created when missing) with one write
+// call, so that a reader, or a run that ends while it writes, finds only
+// whole pieces; an empty file gets ifEmpty first, in the same call. A link
+// that another user may have planted (see IsForeignLink) is refused with
+// EACCES. 0, or the error number.
+int AppendToFile(const std::string& path, const std::string& text, const std::string& ifEmpty);
 // Everything written to the stream and flushed is on the disk.
 bool SyncToDisk(std::FILE* file);
 // Puts the file from in the place of to in one step: whoever opens to sees

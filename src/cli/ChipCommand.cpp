@@ -1,15 +1,20 @@
 #include "cli/ChipCommand.h"
 
+#include <chrono>
 #include <vector>
 
 #include "backend/PortAccess.h"
+#include "base/DisplayText.h"
 #include "base/Format.h"
 #include "base/PathParts.h"
 #include "cli/CancelSignal.h"
 #include "cli/ChipLookup.h"
+#include "cli/RunLog.h"
 #include "devices/DeviceCatalog.h"
 #include "devices/DeviceLibrary.h"
+#include "files/FileErrors.h"
 #include "link/Detection.h"
+#include "ops/IdentityCheck.h"
 #include "platform/WindowMarker.h"
 #include "session/Notices.h"
 #include "session/Session.h"
@@ -134,6 +139,25 @@ ExitStatus RunConsoleChipCommand(CliRun& run, const std::string& chip, const std
                    session.CancelRequested != 0 || CancelSignalled());
 }
 
+ExitStatus LogOperation(CliRun& run, ExitStatus status) {
+  if (run.Log == nullptr) return status;
+  const std::vector<std::string>& arguments = run.Line.Arguments;
+  LogRecord record;
+  record.Time = std::chrono::system_clock::now();
+  record.Command = run.Line.Command;
+  const std::string& loaded = run.session.device.ChipName;
+  record.Chip = !loaded.empty() ? DisplayText(loaded) : arguments.empty() ? std::string() : arguments.front();
+  record.File = arguments.size() > 1 ? arguments[1] : std::string();
+  record.FileCrc = run.Facts.FileCrc;
+  record.ChipCrc = run.Facts.ChipCrc;
+  record.Status = status;
+  record.FirstDifference = run.Console.FirstDifference();
+  const int error = run.Log->Append(record);
+  if (error == 0) return status;
+  ShowFileError(run.session, run.Log->Path(), error);
+  return status == ExitStatus::kSuccess ? ExitStatus::kFileError : status;
+}
+
 ExitStatus OutcomeOf(StatusCode result, bool linkFailed, bool declined, bool cancelRequested) {
   if (linkFailed) return ExitStatus::kNoProgrammer;
   if (declined || cancelRequested) return ExitStatus::kCancelled;
@@ -163,6 +187,13 @@ ExitStatus OutcomeOf(StatusCode result, bool linkFailed, bool declined, bool can
       return ExitStatus::kFileError;
   }
   return ExitStatus::kFileError;
+}
+
+ChipOperation IdentityChecked(const ChipOperation& operation) {
+  return [operation](Session& session) {
+    if (session.settings.IdCheck == 0) return operation(session);
+    return RunAfterIdentityCheck(session, OnMismatch::kRefuse, operation);
+  };
 }
 
 }  // namespace zevode

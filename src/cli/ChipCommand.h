@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "backend/PortAccess.h"
@@ -14,6 +16,15 @@
 namespace zevode {
 
 struct Session;
+class RunLog;
+
+// What a command knows for its log line besides its status and the console's
+// first difference.
+struct LogFacts {
+  std::optional<uint32_t> FileCrc;
+  std::optional<uint32_t> ChipCrc;
+  bool Written = false;  // the command wrote its own lines (one per chip)
+};
 
 // One run of zevode-cli: what was asked, the console and the session.
 struct CliRun {
@@ -22,6 +33,9 @@ struct CliRun {
   Session& session;
   std::FILE* Out;  // the command's own output (listings, device data)
   PortBackend Backend{};  // what the port access found behind the port
+  std::FILE* In = nullptr;      // the standard input: data for "-", the answers of a production run
+  const RunLog* Log = nullptr;  // --log, when given
+  LogFacts Facts{};
 };
 
 // The steps that the commands share, each kSuccess or the exit status that
@@ -52,6 +66,16 @@ using ChipCheck = std::function<ExitStatus(Session&)>;
 ExitStatus RunConsoleChipCommand(CliRun& run, const std::string& chip, const std::string& dataFile,
                                  ConsoleFeedback::RunBytes bytes, const ChipOperation& operation,
                                  const ChipCheck& check = nullptr);
+
+// The operation after the chip's identity was found to be the one selected;
+// the command line checks unless IdCheck=0 or --no-id-check switched it off.
+ChipOperation IdentityChecked(const ChipOperation& operation);
+
+// With --log: the run's line (its status, the chip, the file named on the
+// command line, run.Facts and the console's first difference). The status;
+// kFileError after the notice when the line could not be written to a run
+// that succeeded otherwise.
+ExitStatus LogOperation(CliRun& run, ExitStatus status);
 
 // The exit status of an operation's result. A dead link outranks everything;
 // then a declined question and Ctrl-C ("Abbrechen"); then the result.

@@ -16,5 +16,8 @@ int RunCli(const std::vector<std::string>& arguments, Terminal terminal, std::FI
 
 // The complete help text.
 std::string HelpText();
+// The help of one command: its arguments, what it does and the options it
+// takes; empty for a name that is no command.
+std::string CommandHelpText(const std::string& name);
 
 }  // namespace zevode

@@ -92,6 +92,11 @@ const std::array kOptions = {
                  line.Quiet = true;
                  return std::string();
                }},
+    OptionSpec{"--chip", "-p", true, kChipOption,
+               [](CommandLine& line, const std::string& value) {
+                 line.Chip = value;
+                 return std::string(value.empty() ? "--chip braucht einen Baustein" : "");
+               }},
     OptionSpec{"--port", nullptr, true, kHardwareOptions,
                [](CommandLine& line, const std::string& value) {
                  line.Port = ParsePortAddress(value);
@@ -116,6 +121,23 @@ const std::array kOptions = {
                [](CommandLine& line, const std::string& value) {
                  line.Size = ParseByteCount(value);
                  return line.Size ? std::string() : "--size braucht eine Größe von 1 Byte bis 64M, nicht '" + value + "'";
+               }},
+    OptionSpec{"--log", nullptr, true, kLogOption,
+               [](CommandLine& line, const std::string& value) {
+                 line.LogFile = value;
+                 return std::string(value.empty() ? "--log braucht eine Datei" : "");
+               }},
+    OptionSpec{"--repeat", nullptr, false, kRepeatOptions,
+               [](CommandLine& line, const std::string&) {
+                 line.Repeat = true;
+                 return std::string();
+               }},
+    OptionSpec{"--max-failures", nullptr, true, kRepeatOptions,
+               [](CommandLine& line, const std::string& value) {
+                 const std::optional<uint64_t> count = WholeNumber(value, 10, UINT32_MAX);
+                 if (count && *count > 0) line.MaxFailures = static_cast<uint32_t>(*count);
+                 return line.MaxFailures ? std::string()
+                                         : "--max-failures braucht eine Zahl ab 1, nicht '" + value + "'";
                }},
     OptionSpec{"--help", "-h", false, 0,
                [](CommandLine& line, const std::string&) {
@@ -226,6 +248,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (line.Error.empty() && !line.Directory.empty() && line.UserDirectory) {
     line.Error = "--dir und --user-dir schließen einander aus";
   }
+  if (line.Error.empty() && line.MaxFailures && !line.Repeat) line.Error = "--max-failures gilt nur mit --repeat";
   return line;
 }
 

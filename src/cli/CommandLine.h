@@ -19,6 +19,9 @@ enum OptionGroup : unsigned {
   kProgramSwitches = 1u << 4,   // --erase, --verify, --protect, --page-write and their --no- forms
   kFFSaveSwitch = 1u << 5,      // --ff-save, --no-ff-save
   kIdCheckSwitch = 1u << 6,     // --id-check, --no-id-check
+  kChipOption = 1u << 7,        // -p, --chip: the chip that is otherwise the first argument
+  kLogOption = 1u << 8,         // --log
+  kRepeatOptions = 1u << 9,     // --repeat, --max-failures
 };
 
 // A stored setting replaced for this run (KORVEX.INI itself is never written).
@@ -33,6 +36,7 @@ struct SettingOverride {
 struct CommandLine {
   std::string Command;
   std::vector<std::string> Arguments;  // after the command, in order
+  std::string Chip;                    // -p, --chip; empty: none
   std::string Directory;               // --dir; empty: the current directory
   bool UserDirectory = false;          // --user-dir
   std::optional<uint32_t> Port;        // --port, hexadecimal
@@ -41,6 +45,9 @@ struct CommandLine {
   bool Quiet = false;                  // --quiet
   std::optional<HexFormat> Format;     // --format
   std::optional<uint32_t> Size;        // --size
+  std::string LogFile;                 // --log; empty: no log
+  bool Repeat = false;                 // --repeat
+  std::optional<uint32_t> MaxFailures;  // --max-failures
   std::vector<SettingOverride> Overrides;
   bool Help = false;                   // -h, --help
   bool Version = false;                // --version

@@ -6,7 +6,11 @@
 #include "base/DisplayText.h"
 #include "base/Format.h"
 #include "cli/ChipLookup.h"
+#include "cli/FileChecksum.h"
 #include "cli/ImageConvert.h"
+#include "cli/ProductionRun.h"
+#include "cli/StandardStreams.h"
+#include "cli/WrittenFormat.h"
 #include "devices/DeviceCatalog.h"
 #include "devices/DeviceData.h"
 #include "devices/DeviceLibrary.h"
@@ -32,6 +36,17 @@ constexpr const char* kCannotErase = "Baustein %s hat keine Löschzeit (Erasetim
 
 void Print(CliRun& run, const std::string& text) { (void)std::fwrite(text.data(), 1, text.size(), run.Out); }
 
+// --format against the name of the file it writes: a warning, not a refusal.
+void WarnOfContradiction(CliRun& run, const std::string& path) {
+  const std::string warning = FormatContradiction(run.Line.Format, path);
+  if (!warning.empty() && !run.Line.Quiet) PlainNotice(run.session, warning);
+}
+
+// The format in which read and convert write the file name, for an image of size bytes.
+HexFormat FormatOfWrittenFile(const CliRun& run, const std::string& name, uint32_t size) {
+  return WrittenFormat(run.Line.Format, name, HexFormatFromSetting(run.session.settings.DataFormat), size);
+}
+
 // The device list of one manufacturer, filled as the window fills it.
 ExitStatus ListManufacturer(CliRun& run, const std::vector<CatalogManufacturer>& catalogue, const std::string& name) {
   Session& session = run.session;
@@ -52,12 +67,28 @@ ExitStatus ListManufacturer(CliRun& run, const std::vector<CatalogManufacturer>&
   return ExitStatus::kSuccess;
 }
 
-// The command line checks the identity unless it was switched off.
-ChipOperation IdentityChecked(const ChipOperation& operation) {
-  return [operation](Session& session) {
-    if (session.settings.IdCheck == 0) return operation(session);
-    return RunAfterIdentityCheck(session, OnMismatch::kRefuse, operation);
-  };
+// For the log: the chip was read whole and held only 0xFF.
+void NoteBlankChip(CliRun& run, bool blank) {
+  if (run.Log != nullptr && blank) run.Facts.ChipCrc = BlankChipCrc(run.session.device.MemorySize);
+}
+
+// What a data file tells of the chip, for the log.
+enum class ChipCrcRule {
+  kUnknown,            // the chip was not compared with the file
+  kWhereFileCoversIt,  // no differences: the chip holds the file where it has data
+  kFileIsTheChip,      // the file was read from the whole chip
+};
+
+// For the log: the data file's CRC over the chip, and the chip's where the file tells it.
+void NoteDataFile(CliRun& run, const std::string& path, ChipCrcRule rule) {
+  const uint32_t chipSize = run.session.device.MemorySize;
+  if (run.Log == nullptr || chipSize == 0) return;
+  const std::optional<FileChecksum> file = ChecksumOfFile(run.session, path, chipSize);
+  if (!file) return;
+  run.Facts.FileCrc = file->Crc;
+  if (rule == ChipCrcRule::kFileIsTheChip || (rule == ChipCrcRule::kWhereFileCoversIt && file->CoversChip)) {
+    run.Facts.ChipCrc = file->Crc;
+  }
 }
 
 }  // namespace
@@ -98,18 +129,33 @@ ExitStatus DetectCommand(CliRun& run) {
 }
 
 ExitStatus BlankCommand(CliRun& run) {
-  return RunConsoleChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize, BlankCheck);
+  const ExitStatus status =
+      RunConsoleChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize, BlankCheck);
+  NoteBlankChip(run, status == ExitStatus::kSuccess);
+  return status;
 }
 
 ExitStatus VerifyCommand(CliRun& run) {
-  return RunConsoleChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1],
-                               ConsoleFeedback::RunBytes::kFileBytes,
-                               IdentityChecked([](Session& session) { return VerifyAgainstFile(session, true); }));
+  InputFile data;
+  if (const ExitStatus opened = data.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
+  const ExitStatus status =
+      RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(), ConsoleFeedback::RunBytes::kFileBytes,
+                            IdentityChecked([](Session& session) { return VerifyAgainstFile(session, true); }));
+  NoteDataFile(run, data.Path(),
+               status == ExitStatus::kSuccess ? ChipCrcRule::kWhereFileCoversIt : ChipCrcRule::kUnknown);
+  return status;
 }
 
 ExitStatus ProgramCommand(CliRun& run) {
-  return RunConsoleChipCommand(run, run.Line.Arguments[0], run.Line.Arguments[1],
-                               ConsoleFeedback::RunBytes::kFileBytes, IdentityChecked(ProgramThenVerify));
+  if (run.Line.Repeat) return ProgramChipAfterChip(run);
+  InputFile data;
+  if (const ExitStatus opened = data.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
+  const ExitStatus status = RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(),
+                                                  ConsoleFeedback::RunBytes::kFileBytes,
+                                                  IdentityChecked(ProgramThenVerify));
+  const bool verified = status == ExitStatus::kSuccess && run.session.settings.Verify != 0;
+  NoteDataFile(run, data.Path(), verified ? ChipCrcRule::kWhereFileCoversIt : ChipCrcRule::kUnknown);
+  return status;
 }
 
 ExitStatus IdCommand(CliRun& run) {
@@ -141,21 +187,26 @@ ExitStatus EraseCommand(CliRun& run) {
     }
     return result;
   };
-  return RunConsoleChipCommand(run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize,
-                               IdentityChecked(eraseWithResult), [](Session& session) {
-                                 if (session.device.EraseLoops > 0) return ExitStatus::kSuccess;
-                                 MessageBoxBeep(session, Formatted(kCannotErase, session.device.ChipName.c_str()));
-                                 return ExitStatus::kUsage;
-                               });
+  const ExitStatus status = RunConsoleChipCommand(
+      run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize, IdentityChecked(eraseWithResult), [](Session& session) {
+        if (session.device.EraseLoops > 0) return ExitStatus::kSuccess;
+        MessageBoxBeep(session, Formatted(kCannotErase, session.device.ChipName.c_str()));
+        return ExitStatus::kUsage;
+      });
+  NoteBlankChip(run, status == ExitStatus::kSuccess);
+  return status;
 }
 
 ExitStatus ReadCommand(CliRun& run) {
-  const std::string& path = run.Line.Arguments[1];
-  // The stored format is known once the settings are loaded.
+  OutputFile target;
+  if (const ExitStatus opened = target.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
+  const std::string& path = target.Path();
+  WarnOfContradiction(run, run.Line.Arguments[1]);
+  // The stored format is known once the settings are loaded, the size once the chip is.
   auto format = [&run](const Session& session) {
-    return run.Line.Format.value_or(HexFormatFromSetting(session.settings.DataFormat));
+    return FormatOfWrittenFile(run, run.Line.Arguments[1], session.device.MemorySize);
   };
-  return RunConsoleChipCommand(
+  const ExitStatus status = RunConsoleChipCommand(
       run, run.Line.Arguments[0], path, ConsoleFeedback::RunBytes::kChipSize,
       [&](Session& session) { return ReadChipToFile(session, path, format(session)); },
       [&](Session& session) {
@@ -163,13 +214,21 @@ ExitStatus ReadCommand(CliRun& run) {
         MessageBoxBeep(session, TooBigForFormatNotice(session.device.MemorySize, format(session)));
         return ExitStatus::kUsage;
       });
+  if (status == ExitStatus::kSuccess) NoteDataFile(run, path, ChipCrcRule::kFileIsTheChip);
+  NoteBlankChip(run, status == ExitStatus::kBlankChip);
+  return target.Deliver(run, status);
 }
 
 ExitStatus ConvertCommand(CliRun& run) {
   if (const ExitStatus loaded = LoadRunSettings(run); loaded != ExitStatus::kSuccess) return loaded;
   Session& session = run.session;
-  const HexFormat format = run.Line.Format.value_or(HexFormatFromSetting(session.settings.DataFormat));
-  return ConvertFile(session, run.Line.Arguments[0], run.Line.Arguments[1], format, run.Line.Size);
+  WarnOfContradiction(run, run.Line.Arguments[1]);
+  InputFile source;
+  if (const ExitStatus opened = source.Open(run, run.Line.Arguments[0]); opened != ExitStatus::kSuccess) return opened;
+  OutputFile target;
+  if (const ExitStatus opened = target.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
+  const FormatForSize format = [&run](uint32_t size) { return FormatOfWrittenFile(run, run.Line.Arguments[1], size); };
+  return target.Deliver(run, ConvertFile(session, source.Path(), target.Path(), format, run.Line.Size));
 }
 
 }  // namespace cli

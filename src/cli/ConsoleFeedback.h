@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "session/Feedback.h"
@@ -43,6 +44,19 @@ class ConsoleFeedback : public Feedback {
 
   // Whether a question was answered Cancel: the operation did not run.
   bool Declined() const { return declined_; }
+  // The first difference or fault at a cell that was reported (a box with
+  // "Wiederholen", or a chip left not erased), its lines joined with ", ";
+  // empty when there was none.
+  const std::string& FirstDifference() const { return firstDifference_; }
+  // The next chip of a production run: its question, its answers and its
+  // differences start afresh; answered OK without asking when okWithoutAsking.
+  void StartChip(bool okWithoutAsking);
+
+  // The question between two chips of a production run, answered by a line
+  // of the input: empty for the next chip, "q" to stop; anything else is
+  // asked again. The end of the input stops too, Ctrl-C cancels.
+  enum class NextChip { kNext, kStop, kCancelled };
+  NextChip AskForNextChip();
 
   Answer MessageBox(const std::string& text, Buttons buttons) override;
   void PlainNotice(const std::string& text) override;
@@ -60,6 +74,8 @@ class ConsoleFeedback : public Feedback {
   void ClearBar();
   void DrawBar();
   bool AskAtTerminal(const std::string& prompt, char yesKey);
+  // One line of the input without its line end; none at its end or on Ctrl-C.
+  std::optional<std::string> ReadAnswer();
 
   Options options_;
   std::FILE* out_;
@@ -67,6 +83,7 @@ class ConsoleFeedback : public Feedback {
   Session* session_ = nullptr;
   RunBytes runBytes_ = RunBytes::kChipSize;
   bool declined_ = false;
+  std::string firstDifference_;
   std::string status_;
   int maximum_ = 0;
   int position_ = 0;

@@ -64,7 +64,7 @@ bool ReadBinary(Session& session, std::vector<uint8_t>& image) {
 
 // Every data record at its address, later records winning, as the ChipBuffer
 // is filled for programming.
-bool ReadHexRecords(Session& session, HexFormat format, std::vector<uint8_t>& image) {
+bool ReadHexRecords(Session& session, HexFormat format, std::vector<uint8_t>& image, std::vector<bool>* covered) {
   FileState& files = session.files;
   files.InputFile = OpenStream(session.settings.LastFilePath, "r");
   if (!files.InputFile) {
@@ -87,6 +87,7 @@ bool ReadHexRecords(Session& session, HexFormat format, std::vector<uint8_t>& im
     }
     if (result == kOk) {
       std::copy_n(files.BlockBuffer.begin(), files.BlockFill, image.begin() + files.ChipAddress);
+      if (covered != nullptr) std::fill_n(covered->begin() + files.ChipAddress, files.BlockFill, true);
     }
   } while (result != kFileError && result != kEndOfHexData);
   files.InputFile.reset();
@@ -164,7 +165,13 @@ ExitStatus WriteImage(Session& session, const std::string& out, HexFormat format
 
 }  // namespace
 
-ExitStatus ConvertFile(Session& session, const std::string& in, const std::string& out, HexFormat format,
+bool ReadSourceImage(Session& session, HexFormat source, std::vector<uint8_t>& image, std::vector<bool>* covered) {
+  if (source != HexFormat::Binary) return ReadHexRecords(session, source, image, covered);
+  if (covered != nullptr) std::fill_n(covered->begin(), session.files.ByteCount, true);
+  return ReadBinary(session, image);
+}
+
+ExitStatus ConvertFile(Session& session, const std::string& in, const std::string& out, const FormatForSize& formatFor,
                        std::optional<uint32_t> size) {
   UseDataFile(session, in);
   const HexFormat source = DetectFormat(session);
@@ -174,6 +181,7 @@ ExitStatus ConvertFile(Session& session, const std::string& in, const std::strin
   if (!size) return ExitStatus::kFileError;
 
   session.device.MemorySize = *size;
+  const HexFormat format = formatFor(*size);
   if (TooBigForFormat(*size, format)) {
     MessageBoxBeep(session, TooBigForFormatNotice(*size, format));
     return ExitStatus::kUsage;
@@ -182,7 +190,7 @@ ExitStatus ConvertFile(Session& session, const std::string& in, const std::strin
   if (!fits) return ExitStatus::kFileError;
 
   std::vector<uint8_t> image(*size, kErased);
-  const bool read = source == HexFormat::Binary ? ReadBinary(session, image) : ReadHexRecords(session, source, image);
+  const bool read = ReadSourceImage(session, source, image, nullptr);
   if (CancelSignalled()) return ExitStatus::kCancelled;
   if (!read) return ExitStatus::kFileError;
   return WriteImage(session, out, format, image);

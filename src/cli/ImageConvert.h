@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/ExitStatus.h"
 #include "files/HexFormat.h"
@@ -15,11 +17,19 @@ struct Session;
 // dialect, found from its content as programming finds it, with the same
 // size checks and notices) into a chip image of size bytes that holds 0xFF
 // where the file has no data, and writes that image to the file out in
-// format as "Auslesen" writes a chip: FFSave decides whether blank cells are
-// saved (the trailing ones of a binary file, whole blank lines of a HEX
-// file), HexLineLen the bytes per record. Without a size the image ends with
-// the file's data. The settings come from the session.
-ExitStatus ConvertFile(Session& session, const std::string& in, const std::string& out, HexFormat format,
+// the format that formatFor gives for the image's size, as "Auslesen"
+// writes a chip: FFSave decides whether blank cells are saved (the trailing
+// ones of a binary file, whole blank lines of a HEX file), HexLineLen the
+// bytes per record. Without a size the image ends with the file's data. The
+// settings come from the session.
+using FormatForSize = std::function<HexFormat(uint32_t size)>;
+ExitStatus ConvertFile(Session& session, const std::string& in, const std::string& out, const FormatForSize& formatFor,
                        std::optional<uint32_t> size);
+
+// The data of the current data file (LastFilePath), found to be in source
+// and measured (MeasureBinaryFile, or DetectFormat's count), into image at
+// its addresses; covered, when given (as long as image), marks the cells
+// that the file holds. False after the notice, or on Ctrl-C.
+bool ReadSourceImage(Session& session, HexFormat source, std::vector<uint8_t>& image, std::vector<bool>* covered);
 
 }  // namespace zevode

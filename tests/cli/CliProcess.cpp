@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "support/TempDir.h"
@@ -21,7 +22,7 @@ constexpr const char* kInName = "cli-stdin.txt";
 }  // namespace
 
 CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input,
-                       Output output)
+                       Output output, Input from)
     : dir_(dir) {
   dir.Write(kInName, input);
   dir.Write(kOutName, "");
@@ -32,12 +33,19 @@ CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& argum
   const std::string out = dir.File(kOutName);
   const std::string err = dir.File(kErrName);
   std::vector<char*> pointers;
+  pointers.reserve(argv.size() + 1);
   for (std::string& argument : argv) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
   int pipeEnds[2] = {-1, -1};
   if (output == Output::kClosedPipe && ::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+  int inputEnds[2] = {-1, -1};
+  if (from == Input::kPipe && ::pipe2(inputEnds, O_CLOEXEC) != 0) return;
   pid_ = ::fork();
   if (pid_ != 0) {
+    if (from == Input::kPipe) {
+      ::close(inputEnds[0]);
+      inputPipe_ = inputEnds[1];
+    }
     if (output == Output::kClosedPipe) {
       ::close(pipeEnds[0]);
       ::close(pipeEnds[1]);
@@ -45,7 +53,7 @@ CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& argum
     return;
   }
   // The child: only async-signal-safe calls until exec.
-  const int inFd = ::open(in.c_str(), O_RDONLY);
+  const int inFd = from == Input::kPipe ? inputEnds[0] : ::open(in.c_str(), O_RDONLY);
   int outFd = pipeEnds[1];
   int errFd = pipeEnds[1];
   if (output == Output::kFiles) {
@@ -65,6 +73,7 @@ CliProcess::CliProcess(const TempDir& dir, const std::vector<std::string>& argum
 }
 
 CliProcess::~CliProcess() {
+  if (inputPipe_ >= 0) ::close(inputPipe_);
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);
   ::waitpid(pid_, nullptr, 0);
@@ -72,9 +81,27 @@ CliProcess::~CliProcess() {
 
 std::string CliProcess::ErrSoFar() const { return dir_.Read(kErrName); }
 
+bool CliProcess::WaitForErr(const std::string& text, size_t count, double seconds) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    const std::string err = ErrSoFar();
+    size_t found = 0;
+    for (size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + text.size())) ++found;
+    if (found >= count) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void CliProcess::Send(const std::string& text) const {
+  if (inputPipe_ >= 0) (void)!::write(inputPipe_, text.data(), text.size());
+}
+
 void CliProcess::Signal(int number) const { ::kill(pid_, number); }
 
 CliResult CliProcess::Finish(double seconds) {
+  if (inputPipe_ >= 0) ::close(inputPipe_);
+  inputPipe_ = -1;
   CliResult result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int status = 0;
@@ -98,6 +125,20 @@ CliResult CliProcess::Finish(double seconds) {
 CliResult RunCli(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input) {
   CliProcess process(dir, arguments, input);
   return process.Finish();
+}
+
+CliResult RunCliPipeline(const TempDir& dir, const std::string& script) {
+  dir.Write("pipeline.sh", script + "\n");
+  const std::string command = "cd '" + dir.Path() + "' && HOME='" + dir.Path() + "' XDG_RUNTIME_DIR='" + dir.Path() +
+                              "' CLI='" + ZEVODE_CLI + "' /bin/sh pipeline.sh <" + kInName + " >" + kOutName + " 2>" +
+                              kErrName;
+  dir.Write(kInName, "");
+  const int status = std::system(command.c_str());
+  CliResult result;
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.Out = dir.Read(kOutName);
+  result.Err = dir.Read(kErrName);
+  return result;
 }
 
 }  // namespace zevode

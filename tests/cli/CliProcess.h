@@ -25,14 +25,22 @@ class CliProcess {
   // any more (`zevode-cli ... 2>&1 | head -c 20` once head has ended).
   enum class Output { kFiles, kClosedPipe };
 
+  // Where stdin comes from: a file that holds input, or a pipe that Send
+  // writes to (closed by Finish).
+  enum class Input { kFile, kPipe };
+
   CliProcess(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input = "",
-             Output output = Output::kFiles);
+             Output output = Output::kFiles, Input from = Input::kFile);
   ~CliProcess();
   CliProcess(const CliProcess&) = delete;
   CliProcess& operator=(const CliProcess&) = delete;
 
   // What stderr holds so far.
   std::string ErrSoFar() const;
+  // Waits up to seconds until stderr holds text count times; true when it does.
+  bool WaitForErr(const std::string& text, size_t count = 1, double seconds = 30) const;
+  // Writes text to the program's standard input (Input::kPipe).
+  void Send(const std::string& text) const;
   void Signal(int number) const;
   // Waits up to seconds for the end (then kills it and fails the result).
   CliResult Finish(double seconds = 60);
@@ -40,9 +48,15 @@ class CliProcess {
  private:
   const TempDir& dir_;
   pid_t pid_ = -1;
+  int inputPipe_ = -1;  // the writing end of Input::kPipe
 };
 
 // Starts zevode-cli and waits for it.
 CliResult RunCli(const TempDir& dir, const std::vector<std::string>& arguments, const std::string& input = "");
+
+// A shell pipeline around the real zevode-cli, run by /bin/sh in dir (HOME
+// and XDG_RUNTIME_DIR there too) with "$CLI" naming the program: its exit
+// status (the last command's), its standard output and standard error.
+CliResult RunCliPipeline(const TempDir& dir, const std::string& script);
 
 }  // namespace zevode

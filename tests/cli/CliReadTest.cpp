@@ -85,7 +85,9 @@ TEST(CliReadTest, WhatEndsAReadAndItsExitStatus) {
   };
   const Case cases[] = {
       {"a 16-bit format for a 512 KB chip", SimulatorIni(), {"read", "-y", "AT29C040A", "dump.hex", "-f", "tek"}, 2,
-       tooBig, false},
+       "Warnung: 'dump.hex' wird im Format tek geschrieben, die Endung '.hex' steht für intel8, intel32 oder "
+       "mcs86.\n" + tooBig,
+       false},
       {"a blank chip without FFSave", SimulatorIni(), {"read", "-y", "TINY64", "dump.bin", "-f", "bin", "--no-ff-save"},
        6,
        "TINY64, EEPROM auslesen (BIN), Anzahl Bytes: 64 (0x40)\n"

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/StartOptions.h"
@@ -144,6 +145,64 @@ TEST(InstallTest, PrefixHoldsProgramLibraryDesktopEntryIconsAndManualPage) {
   }
 }
 
+// zevode-cli's manual page and its bash completion, tried in a real bash
+// with the installed program and a library in --dir.
+TEST(InstallTest, CommandLineHasItsManualPageAndCompletion) {
+  if (ZEVODE_HAS_CLI != 1) GTEST_SKIP() << "zevode-cli is not built";
+  TempDir prefix;
+  Install(prefix.Path());
+  std::string errors;
+  const Ran manual =
+      RunCommand("MANWIDTH=80 MANPAGER=cat man -l '" + prefix.File("share/man/man1/zevode-cli.1") + "'", &errors);
+  EXPECT_EQ(manual.status, 0) << errors;
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(manual.output.rfind("ZEVODE-CLI(1)", 0), 0u) << manual.output;
+  for (const char* text : {"BEZEICHNUNG", "ÜBERSICHT", "--repeat", "--log DATEI", "PROTOKOLL", "RÜCKGABEWERTE"}) {
+    EXPECT_NE(manual.output.find(text), std::string::npos) << text;
+  }
+
+  TempDir work;
+  work.Write("EEP_LIST.CSV", ":Test;Y\nTINY64;DIP28;0;5000;1000;0;64;1;0;0;Y\nTWIN;DIP28;0;5000;1000;0;64;1;0;0;Y\n"
+                             ":Other;Y\nTWIN;DIP28;0;5000;1000;0;64;1;0;0;Y\nAT28C64;DIP28;0;5000;1000;0;64;1;0;0;Y\n");
+  work.Write("firmware.hex", "");
+  work.Write("fw.bin", "");
+  const std::string program = prefix.File("bin/zevode-cli");
+  // What the completion offers for the words typed so far (the last one is being completed).
+  const std::string script =
+      "source '" + prefix.File("share/bash-completion/completions/zevode-cli") + "'\n"
+      "complete -p zevode-cli\n"
+      "offer() { COMP_WORDS=(\"$@\"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _zevode_cli; "
+      "echo \"${COMPREPLY[*]}\"; }\n"
+      "cd '" + work.Path() + "'\n"
+      "P='" + program + "'\n"
+      "offer \"$P\" pro\n"
+      "offer \"$P\" \"\"\n"
+      "offer \"$P\" read --for\n"
+      "offer \"$P\" read -f s\n"
+      "offer \"$P\" --dir . blank T\n"
+      "offer \"$P\" --dir . program A\n"
+      "offer \"$P\" --dir . program TINY64 fi\n"
+      "offer \"$P\" --dir . -p TWIN verify fw\n"
+      "offer \"$P\" help e\n"
+      "offer \"$P\" --dir . info TINY64 \"\"\n";
+  work.Write("complete.sh", script);
+  const Ran completed = RunCommand("bash --norc --noprofile '" + work.File("complete.sh") + "'", &errors);
+  EXPECT_EQ(completed.status, 0) << errors;
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(completed.output,
+            "complete -F _zevode_cli zevode-cli\n"
+            "program\n"
+            "list info detect blank verify program erase read convert help\n"
+            "--format\n"
+            "s1 s2 s3\n"
+            "TINY64 TWIN\n"
+            "AT28C64\n"
+            "firmware.hex\n"
+            "fw.bin\n"
+            "erase\n"
+            "\n");
+}
+
 // Starts the installed program as a desktop launcher would: the Exec line's
 // program from the prefix's bin/, in a working directory of its own, with a
 // user's surroundings under root.
@@ -206,10 +265,12 @@ class DesktopStartTest : public ::testing::Test {
       ::dup2(log, 1);
       ::dup2(log, 2);
       std::vector<char*> argv;
+      argv.reserve(words.size() + 1);
       for (std::string& word : words) argv.push_back(word.data());
       argv.push_back(nullptr);
-      std::vector<std::string> env = environment;
+      std::vector<std::string> env = std::move(environment);
       std::vector<char*> envp;
+      envp.reserve(env.size() + 1);
       for (std::string& variable : env) envp.push_back(variable.data());
       envp.push_back(nullptr);
       ::execve(argv[0], argv.data(), envp.data());
