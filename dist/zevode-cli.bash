@@ -20,10 +20,10 @@ _zevode_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD - 1]}
   local program=${COMP_WORDS[0]}
-  local commands="list info detect blank verify program erase read convert help"
+  local commands="list info detect blank verify program erase id read convert help"
   local options="--dir --user-dir --chip -p --port --sim --yes -y --quiet -q --format -f --size --log --repeat
     --max-failures --erase --no-erase --verify --no-verify --protect --no-protect --page-write --no-page-write
-    --ff-save --no-ff-save --help -h --version"
+    --ff-save --no-ff-save --id-check --no-id-check --help -h --version"
   local formats="bin intel8 intel32 mcs86 s1 s2 s3 mos tek"
   COMPREPLY=()
 

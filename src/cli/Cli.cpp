@@ -179,7 +179,7 @@ constexpr const char* kLogColumns =
     "ein Feld mit Komma, Anführungszeichen oder Zeilenende steht in \"...\".\n"
     "Eine neue Datei beginnt mit der Kopfzeile. Die Spalten:\n"
     "  Zeit                UTC, 2026-12-13T14:05:09Z\n"
-    "  Befehl              program, verify, read, blank, erase\n"
+    "  Befehl              program, verify, read, blank, erase, id\n"
     "  Baustein            der Name aus der Bibliothek\n"
     "  Datei               die Datendatei, wie angegeben (auch -)\n"
     "  CRC32 Datei         CRC-32 der Datei über die Bausteingröße, fehlende\n"

@@ -12,7 +12,7 @@ namespace zevode {
 // One chip operation as the log records it.
 struct LogRecord {
   std::chrono::system_clock::time_point Time;
-  std::string Command;              // program, verify, read, blank, erase
+  std::string Command;              // program, verify, read, blank, erase, id
   std::string Chip;                 // as the library names it
   std::string File;                 // as the command line names it ("-" too); empty: none
   std::optional<uint32_t> FileCrc;  // the file as the chip would hold it
@@ -27,7 +27,7 @@ struct LogRecord {
 // field that holds a comma, a quote or a line end is put in quotes, its
 // quotes doubled; a line ends with LF. The columns:
 //   Zeit                UTC, 2026-12-13T14:05:09Z
-//   Befehl              program, verify, read, blank, erase
+//   Befehl              program, verify, read, blank, erase, id
 //   Baustein            the chip's name in the library
 //   Datei               the data file as named on the command line
 //   CRC32 Datei         the file's CRC-32 over the chip's size, cells that

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -192,7 +193,7 @@ TEST(InstallTest, CommandLineHasItsManualPageAndCompletion) {
   EXPECT_EQ(completed.output,
             "complete -F _zevode_cli zevode-cli\n"
             "program\n"
-            "list info detect blank verify program erase read convert help\n"
+            "list info detect blank verify program erase id read convert help\n"
             "--format\n"
             "s1 s2 s3\n"
             "TINY64 TWIN\n"
@@ -201,6 +202,21 @@ TEST(InstallTest, CommandLineHasItsManualPageAndCompletion) {
             "fw.bin\n"
             "erase\n"
             "\n");
+
+  // The commands offered are those the help lists, in its order: a command
+  // added to the program without its completion fails here.
+  const Ran help = RunCommand("'" + program + "' --help", &errors);
+  std::string listed;
+  std::istringstream lines(help.output);
+  bool inCommands = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "Befehle:") inCommands = true;
+    if (line.empty()) inCommands = false;
+    if (!inCommands || line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] == ' ') continue;
+    listed += (listed.empty() ? "" : " ") + line.substr(2, line.find(' ', 2) - 2);
+  }
+  const std::size_t offered = completed.output.find('\n', completed.output.find('\n') + 1) + 1;
+  EXPECT_EQ(completed.output.substr(offered, completed.output.find('\n', offered) - offered), listed);
 }
 
 // Starts the installed program as a desktop launcher would: the Exec line's
