@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "session/Session.h"
+#include "base/FileSystem.h"
 #include "base/PathParts.h"
 #include "sim/ModelChip.h"
 #include "sim/ProgrammerBox.h"
@@ -82,7 +83,7 @@ std::unique_ptr<ModelChip> MakeChip(const Session& session, const ProgrammerBox&
   ChipOptions options;
   options.Fault = config.Fault;
   options.ImagePath = config.Image;
-  if (!options.ImagePath.empty() && options.ImagePath.front() != '/') {
+  if (!options.ImagePath.empty() && !IsAbsolutePath(options.ImagePath)) {
     options.ImagePath = SplitPath(session.settings.IniPath).DriveAndDirectory() + options.ImagePath;
   }
   return std::make_unique<ModelChip>(model, options);

@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "session/Notices.h"
 #include "session/Session.h"
+#include "base/FileSystem.h"
 #include "base/PathParts.h"
 #include "settings/IniFile.h"
 
@@ -55,7 +56,7 @@ SimulatorSettings LoadSimulatorSettings(Session& session, bool silently) {
   ReadKey(session, silently, ini, "Fault", box.Fault, ParseBoxFault, FaultText);
   ReadKey(session, silently, ini, "Speed", box.Speed, ParseBoxSpeed, SpeedText);
 
-  if (box.Image.front() != '/') box.Image = SplitPath(session.settings.IniPath).DriveAndDirectory() + box.Image;
+  if (!IsAbsolutePath(box.Image)) box.Image = SplitPath(session.settings.IniPath).DriveAndDirectory() + box.Image;
   return simulator;
 }
 

@@ -2,6 +2,7 @@
 
 #include <io.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -103,6 +104,13 @@ std::optional<uint64_t> FileSize(std::FILE* file) {
 }
 
 bool IsTerminal(std::FILE* stream) { return ::_isatty(::_fileno(stream)) != 0; }
+
+bool IsAbsolutePath(const std::string& path) {
+  const auto separator = [](char character) { return character == '/' || character == '\\'; };
+  if (!path.empty() && separator(path.front())) return true;
+  return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) != 0 && path[1] == ':' &&
+         separator(path[2]);
+}
 
 std::optional<std::string> ResolvedPath(const std::string& path) {
   const std::wstring wide = WidePath(path);
