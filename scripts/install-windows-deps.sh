@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the Windows build and its tests need on Debian, when missing:
 # the MinGW-w64 cross compilers (posix threads, for std::thread and
-# std::mutex), GoogleTest's sources, Wine for 64- and 32-bit programs (the
-# i386 architecture for the latter), a virtual display for the window and zip
-# for the package.
+# std::mutex), GoogleTest's sources, and Wine for 64- and 32-bit programs
+# (the i386 architecture for the latter).
 set -euo pipefail
 packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
-  wine wine64 wine32:i386 xvfb xauth x11-apps imagemagick zip
+  wine wine64 wine32:i386
 )
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
