@@ -5,7 +5,7 @@
 # box, each in a directory of its own: their chips and files must be the same.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-windows-deps.sh"
+"$top/scripts/install-deps.sh" --windows
 cd "$top"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j2

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <random>
-#include <utility>
 
 #include "base/DisplayText.h"
 #include "base/Format.h"
@@ -77,18 +76,6 @@ int CreatedMutex(const std::string& name, bool& otherUser) {
 
 }  // namespace
 
-WindowMarker::WindowMarker(WindowMarker&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
-
-WindowMarker& WindowMarker::operator=(WindowMarker&& other) noexcept {
-  if (this != &other) {
-    Release();
-    descriptor_ = std::exchange(other.descriptor_, -1);
-  }
-  return *this;
-}
-
-WindowMarker::~WindowMarker() { Release(); }
-
 std::string WindowMarker::TitleName(const std::string& directory, const std::string& title) {
   std::string key = directory;
   if (!key.empty() && key.back() != '/') key += '/';
@@ -96,12 +83,6 @@ std::string WindowMarker::TitleName(const std::string& directory, const std::str
 }
 
 std::string WindowMarker::BoxName(const std::string& box) { return MarkerName("box", box); }
-
-bool WindowMarker::Hold(const std::string& directory, const std::string& title) {
-  return HoldName(TitleName(directory, title));
-}
-
-bool WindowMarker::HoldBox(const std::string& box) { return HoldName(BoxName(box)); }
 
 bool WindowMarker::HoldName(const std::string& name) {
   Release();
@@ -128,12 +109,6 @@ bool WindowMarker::NameExists(const std::string& name) {
   ::CloseHandle(handle);
   return true;
 }
-
-bool WindowMarker::Exists(const std::string& directory, const std::string& title) {
-  return NameExists(TitleName(directory, title));
-}
-
-bool WindowMarker::BoxExists(const std::string& box) { return NameExists(BoxName(box)); }
 
 // The desktop session is the name space of window markers; the directory
 // only keeps the key alike on both systems.
