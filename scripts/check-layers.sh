@@ -3,7 +3,8 @@
 # include that names "..", one in angle brackets (it would be looked up in the
 # system's directories first), a simulator that uses more of the core than
 # the port interface, Qt outside the window front-end, and system file calls
-# outside the two folders that wrap them (base/FileSystem and platform/).
+# outside the two folders that wrap them (base/FileSystem and platform/), and
+# the Win32 API outside platform/ and base/windows/.
 set -uo pipefail
 top=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
 cd "$top"
@@ -24,6 +25,9 @@ found=$(sources -E '^\s*#\s*include\s*[<"]' src/sim | grep -vE '#\s*include\s*(<
 
 found=$(grep -rln --include='*.h' --include='*.cpp' '#include <Q' src | grep -v '^src/gui/')
 [ -z "$found" ] || refuse "Qt outside src/gui" "$found"
+
+found=$(grep -rlniE --include='*.h' --include='*.cpp' '#\s*include\s*<windows\.h>' src | grep -vE '^src/(platform|base/windows)/')
+[ -z "$found" ] || refuse "the Win32 API outside src/platform and src/base/windows" "$found"
 
 posixHeaders='#\s*include\s*<(unistd|fcntl|sys/stat)\.h>'
 posixCalls='(^|[^A-Za-z0-9_.>])(::)?(stat|fstat|lstat|fileno|open|openat|rename|unlink|fsync|mkstemp|link|readlink|access|getuid|fcntl)\s*\('

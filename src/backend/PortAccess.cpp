@@ -6,7 +6,6 @@
 #include "base/Format.h"
 #include "session/Notices.h"
 #include "session/Session.h"
-#include "platform/OsDetection.h"
 #include "platform/PpdevPort.h"
 #include "platform/Priority.h"
 #include "platform/RawPort.h"
@@ -98,17 +97,23 @@ std::string BoxMarkerKey(Session& session, const PortBackend& backend) {
 
 void ObtainPortAccess(Session& session, PortBackend& backend, const PortOpeners& openers) {
   NoteNormalPriority(session.priority);
-  const std::string systemName = DetectOperatingSystem(session.OsKind);
   session.link.Port.reset();
   backend.SimulatedBox = nullptr;
 
   const SimulatorSettings simulator = LoadSimulatorSettings(session);
-  if (simulator.Enabled) {
+  // The simulated box needs no port driver.
+  const SystemDetection system = openers.DetectSystem(session.settings.DebugNT, !simulator.Enabled);
+  session.OsKind = system.OsKind;
+  session.priority.OsKind = system.OsKind;
+  for (const std::string& notice : system.Notices) PlainNotice(session, notice);
+  if (system.DemoMode) {
+    session.DemoMode = true;
+  } else if (simulator.Enabled) {
     UseSimulatedBox(session, backend, simulator.Box);
   } else {
     UseRealPort(session, openers);
   }
-  if (session.settings.DebugNT == 1) PlainNotice(session, systemName);
+  if (session.settings.DebugNT == 1 && system.ShowNameText) PlainNotice(session, system.NameText);
 }
 
 }  // namespace zevode

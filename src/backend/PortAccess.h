@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/PortIo.h"
+#include "platform/PortDriver.h"
 #include "platform/PpdevPort.h"
 
 namespace zevode {
@@ -15,10 +16,13 @@ struct Session;
 class RawIo;
 
 // How the real port is reached: the kernel's ppdev, and the processor's own
-// port instructions for raw I/O. Tests put models in their place.
+// port instructions for raw I/O; and the system's detection, which on
+// Windows also makes the port driver grant the instructions. Tests put models
+// in their place.
 struct PortOpeners {
   std::function<PpdevResult(const PpdevPort::Where& where, uint16_t base, std::unique_ptr<PortIo>& port)> Ppdev;
   RawIo* Raw = nullptr;
+  std::function<SystemDetection(int debugNt, bool portNeeded)> DetectSystem = DetectThisSystem;
 };
 
 // ppdev and the processor's port instructions.
@@ -37,8 +41,11 @@ struct PortBackend {
 // owns it) and the port is a parallel port; otherwise a notice that says
 // what to do, and Demo mode. Whichever it is, it is reached only
 // through a GuardedPort: no address outside the PortAdress rule is touched.
-// Also sets OsKind (0 on Linux) and, when DebugNT is 1, shows the kernel's
-// name and release. backend learns whether the simulated box is behind it.
+// First the system's detection: it sets OsKind (0 on Linux) and shows its
+// notices; on Windows, unless the simulated box is on, it makes the port
+// driver grant the port or enters Demo mode (then no port is opened). When
+// DebugNT is 1 the system's name text ends it all (on Linux the kernel's name
+// and release). backend learns whether the simulated box is behind it.
 void ObtainPortAccess(Session& session, PortBackend& backend);
 void ObtainPortAccess(Session& session, PortBackend& backend, const PortOpeners& openers);
 

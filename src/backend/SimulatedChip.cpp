@@ -7,6 +7,7 @@
 #include "backend/ChipImageFile.h"
 #include "backend/ChipLogFile.h"
 #include "backend/SimulatorSettings.h"
+#include "base/FileSystem.h"
 #include "base/Format.h"
 #include "base/PathParts.h"
 #include "session/Notices.h"
@@ -88,7 +89,7 @@ std::unique_ptr<ModelChip> MakeChip(Session& session, const ProgrammerBox& box, 
   options.Fault = config.Fault;
   if (!config.Image.empty()) {
     std::string path = config.Image;
-    if (path.front() != '/') path = SplitPath(session.settings.IniPath).DriveAndDirectory() + path;
+    if (!IsAbsolutePath(path)) path = SplitPath(session.settings.IniPath).DriveAndDirectory() + path;
     auto image = std::make_shared<ChipImageFile>(path);
     if (image->Refused()) MessageBoxBeep(session, Formatted(kSimulatorImageNotice, path.c_str()));
     options.Image = std::move(image);

@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "session/Notices.h"
 #include "session/Session.h"
+#include "base/FileSystem.h"
 #include "base/PathParts.h"
 #include "settings/IniFile.h"
 
@@ -58,8 +59,8 @@ SimulatorSettings LoadSimulatorSettings(Session& session, bool silently) {
   ReadKey(session, silently, ini, "Speed", box.Speed, ParseBoxSpeed, SpeedText);
 
   const std::string directory = SplitPath(session.settings.IniPath).DriveAndDirectory();
-  if (box.Image.front() != '/') box.Image = directory + box.Image;
-  if (!box.Log.empty() && box.Log.front() != '/') box.Log = directory + box.Log;
+  if (!IsAbsolutePath(box.Image)) box.Image = directory + box.Image;
+  if (!box.Log.empty() && !IsAbsolutePath(box.Log)) box.Log = directory + box.Log;
   return simulator;
 }
 

@@ -23,8 +23,13 @@ void AppendUtf8(std::string& out, char32_t code) {
   } else if (code < 0x800) {
     out += static_cast<char>(0xC0 | (code >> 6));
     out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
+  } else if (code < 0x10000) {
     out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
@@ -68,6 +73,19 @@ size_t SequenceLength(std::string_view bytes, size_t at) {
   return length;
 }
 
+bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+void AppendUtf16(std::wstring& out, char32_t code) {
+  if (code < 0x10000) {
+    out += static_cast<wchar_t>(code);
+    return;
+  }
+  code -= 0x10000;
+  out += static_cast<wchar_t>(0xD800 + (code >> 10));
+  out += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -101,6 +119,37 @@ std::string DisplayMessage(std::string_view bytes) {
     }
   }
   return out;
+}
+
+std::wstring WideText(std::string_view text) {
+  const std::string utf8 = DisplayText(text);
+  std::wstring wide;
+  wide.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    for (size_t next = 1; next < length; ++next) code = (code << 6) | (static_cast<unsigned char>(utf8[at + next]) & 0x3F);
+    AppendUtf16(wide, code);
+    at += length;
+  }
+  return wide;
+}
+
+std::string Utf8Text(std::wstring_view wide) {
+  std::string utf8;
+  utf8.reserve(wide.size());
+  for (size_t at = 0; at < wide.size(); ++at) {
+    const auto unit = static_cast<char32_t>(static_cast<uint16_t>(wide[at]));
+    if (IsHighSurrogate(unit) && at + 1 < wide.size() &&
+        IsLowSurrogate(static_cast<char32_t>(static_cast<uint16_t>(wide[at + 1])))) {
+      const auto low = static_cast<char32_t>(static_cast<uint16_t>(wide[++at]));
+      AppendUtf8(utf8, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+    } else {
+      AppendUtf8(utf8, IsHighSurrogate(unit) || IsLowSurrogate(unit) ? kReplacement : unit);
+    }
+  }
+  return utf8;
 }
 
 }  // namespace zevode

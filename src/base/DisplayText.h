@@ -21,4 +21,14 @@ std::string DisplayMessage(std::string_view bytes);
 // nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// Text between the UTF-8 inside the program and the UTF-16 of a wide-character
+// system interface (Windows). Inside, a name is UTF-8 or, when it is not
+// valid UTF-8, Windows-1252 (see DisplayText): WideText takes it by the same
+// rule, so a path read from an old settings file names the same file. A
+// wchar_t holds one UTF-16 unit; a character above U+FFFF takes two.
+std::wstring WideText(std::string_view text);
+
+// UTF-8 of UTF-16 units; a lone surrogate becomes U+FFFD.
+std::string Utf8Text(std::wstring_view wide);
+
 }  // namespace zevode

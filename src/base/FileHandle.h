@@ -20,6 +20,16 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // there was nothing open). The handle is empty afterwards.
 bool CloseChecked(FileHandle& file);
 
+// The next byte of a stream that one thread alone reads, without taking the
+// stream's lock for every byte.
+inline int GetByteUnlocked(std::FILE* file) {
+#ifdef _WIN32
+  return _getc_nolock(file);
+#else
+  return getc_unlocked(file);
+#endif
+}
+
 // Opens path with fopen's mode ("r", "rb", "w+b", ...), but only when it is
 // a regular file (or, for a writing mode, does not exist yet). A FIFO, a
 // device or a directory is refused before a byte is read or written, and

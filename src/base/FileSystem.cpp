@@ -7,8 +7,28 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace zevode {
+
+namespace {
+
+// open() flags for an fopen mode; -1 for a mode fopen would not take.
+int OpenFlags(const char* mode) {
+  const bool update = std::strchr(mode, '+') != nullptr;
+  switch (mode[0]) {
+    case 'r':
+      return update ? O_RDWR : O_RDONLY;
+    case 'w':
+      return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a':
+      return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
 
 PathStatus StatusOfPath(const std::string& path) {
   struct stat status {};
@@ -68,6 +88,8 @@ std::optional<uint64_t> FileSize(std::FILE* file) {
 }
 
 bool IsTerminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
+
+bool IsAbsolutePath(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
 std::optional<std::string> ResolvedPath(const std::string& path) {
   char resolved[PATH_MAX];
@@ -129,5 +151,32 @@ void RemoveOwnFile(const std::string& path) {
 }
 
 unsigned long ProcessNumber() { return static_cast<unsigned long>(::getpid()); }
+
+FileHandle OpenRegularFile(const std::string& path, const char* mode) {
+  const int flags = OpenFlags(mode);
+  if (flags < 0) {
+    errno = EINVAL;
+    return FileHandle();
+  }
+  // Without O_NONBLOCK, opening a FIFO waits for its other end for ever.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return FileHandle();
+  struct stat status {};
+  int refusal = 0;
+  if (::fstat(fd, &status) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    refusal = errno;
+  } else if (S_ISDIR(status.st_mode)) {
+    refusal = EISDIR;
+  } else if (!S_ISREG(status.st_mode)) {
+    refusal = EPERM;
+  }
+  std::FILE* file = refusal == 0 ? ::fdopen(fd, mode) : nullptr;
+  if (file == nullptr) {
+    if (refusal == 0) refusal = errno;
+    ::close(fd);
+    errno = refusal;
+  }
+  return FileHandle(file);
+}
 
 }  // namespace zevode

@@ -52,6 +52,11 @@ std::optional<uint64_t> FileSize(std::FILE* file);
 // True when the stream is an interactive terminal.
 bool IsTerminal(std::FILE* stream);
 
+// True when path names its file whatever the working directory: from the
+// root ("/..."), and on Windows also from a drive ("C:/...", "C:\\...") or a
+// share ("//server/...").
+bool IsAbsolutePath(const std::string& path);
+
 // The absolute path with every link and "." or ".." resolved; none when a
 // part of it does not exist.
 std::optional<std::string> ResolvedPath(const std::string& path);

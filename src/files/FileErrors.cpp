@@ -83,14 +83,18 @@ constexpr ErrnoMeaning kErrnoMeanings[] = {
     {EBADF, 6},
     {ENOMEM, 8},
     {EFAULT, 9},
+#ifdef ENOMEDIUM  // Linux only, as EDQUOT below
     {ENOMEDIUM, 15},
+#endif
     {EXDEV, 17},
     {EINVAL, 19},
     {E2BIG, 20},
     {ENOEXEC, 21},
     {ECHILD, 24},
     {ENOSPC, 28},
+#ifdef EDQUOT
     {EDQUOT, 28},
+#endif
     {EFBIG, 28},         // the file may grow no further on this device
     {ESPIPE, 29},
     {EROFS, 30},

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/FileHandle.h"
+
 namespace zevode {
 
 namespace {
@@ -91,12 +93,12 @@ namespace {
 // and what follows it starts the next line. The stream is read ahead by one
 // character, or, behind a run of CRs, set back to the second of them.
 void TakeCarriageReturnEnd(std::FILE* file, char* buffer, size_t room, size_t& length) {
-  int c = getc_unlocked(file);
+  int c = GetByteUnlocked(file);
   long afterSecond = 0;
   size_t run = 0;  // CRs after the first
   if (c == '\r') {
     afterSecond = std::ftell(file);
-    for (run = 1; (c = getc_unlocked(file)) == '\r';) ++run;
+    for (run = 1; (c = GetByteUnlocked(file)) == '\r';) ++run;
     if (c != '\n' && afterSecond >= 0) {
       (void)std::fseek(file, afterSecond - 1, SEEK_SET);  // a place ftell gave: it can be gone back to
       return;
@@ -139,7 +141,7 @@ bool ReadHexLine(std::FILE* file, char* buffer, size_t capacity, HexLine& line) 
       break;
     }
     // An empty buffer: getc fills it again, or tells the end of the file.
-    const int c = getc_unlocked(file);
+    const int c = GetByteUnlocked(file);
     if (c == EOF) break;
     buffer[length++] = static_cast<char>(c);
     if (c == '\r') TakeCarriageReturnEnd(file, buffer, room, length);

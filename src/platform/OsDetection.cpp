@@ -1,7 +1,5 @@
 #include "platform/OsDetection.h"
 
-#include <sys/utsname.h>
-
 #include <array>
 
 namespace zevode {
@@ -45,17 +43,6 @@ OsIdentity IdentifyWindows(int platformId, uint32_t major, uint32_t minor, const
     identity.OsKind = version.OsKind;
   }
   return identity;
-}
-
-std::string KernelNameText() {
-  struct utsname name {};
-  if (::uname(&name) != 0) return {};
-  return std::string(name.sysname) + " " + name.release;
-}
-
-std::string DetectOperatingSystem(int& osKind) {
-  osKind = 0;
-  return KernelNameText();
 }
 
 }  // namespace zevode

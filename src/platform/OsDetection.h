@@ -18,14 +18,7 @@ struct OsIdentity {
   bool Recognised = true;  // false for a platform of neither family
 };
 
-// The Windows detection table, kept for a Windows build.
+// The Windows detection table.
 OsIdentity IdentifyWindows(int platformId, uint32_t major, uint32_t minor, const std::string& servicePack);
-
-// The running kernel's name and release, e.g. "Linux 6.1.0-13-amd64".
-std::string KernelNameText();
-
-// On Linux: OsKind 0; the kernel's name text, returned for the diagnostic
-// notice that start-up shows when DebugNT is 1.
-std::string DetectOperatingSystem(int& osKind);
 
 }  // namespace zevode

@@ -5,7 +5,7 @@ namespace zevode {
 // The scheduling of the process while an operation drives the port. A page
 // load must reach the chip within its load window (150 us on Atmel parts);
 // a preemption longer than that splits the page.
-// Raise: nice -10 where the process may; on top of it, where the system
+// On Linux, raise: nice -10 where the process may; on top of it, where the system
 // allows it, the real-time class SCHED_FIFO at a modest priority for the
 // thread that runs the operation, and the process's resident memory locked,
 // so that neither another process nor paging can stall a page load. Every
@@ -27,7 +27,20 @@ struct SavedPriority {
   int NormalPolicy = 0;
   int NormalRealTimePriority = 0;
   bool MemoryLocked = false;
+  int OsKind = 0;  // the system that start-up detected: chooses the level raised to on Windows
 };
+
+// Windows: the NT family (OsKind 4 to 8) is raised to the high class with the
+// highest thread priority; every other kind to the real-time class with a
+// time-critical thread. Restore sets the normal class and thread priority,
+// whatever they were before. The numbers are the system's.
+struct WindowsPriorityLevel {
+  unsigned ProcessClass = 0;
+  int ThreadPriority = 0;
+  friend bool operator==(const WindowsPriorityLevel&, const WindowsPriorityLevel&) = default;
+};
+inline constexpr WindowsPriorityLevel kWindowsNormalPriority{0x20, 0};
+WindowsPriorityLevel RaisedWindowsPriority(int osKind);
 
 void RaisePriority(SavedPriority& saved);
 void RestorePriority(SavedPriority& saved);

@@ -3,11 +3,6 @@
 #include "platform/ExtendedControl.h"
 #include "platform/ParportMap.h"
 
-#if defined(__i386__) || defined(__x86_64__)
-#include <sys/io.h>
-#define ZEVODE_RAW_IO 1
-#endif
-
 namespace zevode {
 
 namespace {
@@ -16,35 +11,6 @@ constexpr uint8_t kEmptyBus = 0xFF;
 constexpr unsigned kRegisters = 3;  // data, status, control
 // Two patterns with every bit once high and once low.
 constexpr uint8_t kProbePatterns[] = {0xAA, 0x55};
-
-class MachineIo : public RawIo {
- public:
-  bool Grant(uint16_t port, unsigned count) override {
-#ifdef ZEVODE_RAW_IO
-    return ::ioperm(port, count, 1) == 0;
-#else
-    (void)port;
-    (void)count;
-    return false;
-#endif
-  }
-  uint8_t In(uint16_t port) override {
-#ifdef ZEVODE_RAW_IO
-    return ::inb(port);
-#else
-    (void)port;
-    return kEmptyBus;
-#endif
-  }
-  void Out(uint16_t port, uint8_t value) override {
-#ifdef ZEVODE_RAW_IO
-    ::outb(value, port);
-#else
-    (void)port;
-    (void)value;
-#endif
-  }
-};
 
 bool IsStandardBase(uint16_t base) {
   for (const uint16_t standard : kStandardParallelBases) {
@@ -68,11 +34,6 @@ bool AnswersLikeAParallelPort(RawIo& io, uint16_t base) {
 }
 
 }  // namespace
-
-RawIo& MachineRawIo() {
-  static MachineIo machine;  // no state of its own
-  return machine;
-}
 
 std::optional<RawPort::Claim> RawPort::Take(RawIo& io, const std::string& procDirectory, uint16_t base) {
   const bool reported = ParportAtBase(procDirectory, base).has_value();

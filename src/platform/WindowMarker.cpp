@@ -162,19 +162,6 @@ std::string RandomSuffix() {
 
 }  // namespace
 
-WindowMarker::WindowMarker(WindowMarker&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
-
-WindowMarker& WindowMarker::operator=(WindowMarker&& other) noexcept {
-  if (this != &other) {
-    Release();
-    descriptor_ = std::exchange(other.descriptor_, -1);
-  }
-  return *this;
-}
-
-WindowMarker::~WindowMarker() { Release(); }
-
 std::string WindowMarker::TitleName(const std::string& directory, const std::string& title) {
   std::string key = directory;
   if (!key.empty() && key.back() != '/') key += '/';
@@ -182,12 +169,6 @@ std::string WindowMarker::TitleName(const std::string& directory, const std::str
 }
 
 std::string WindowMarker::BoxName(const std::string& box) { return MarkerName("box", box); }
-
-bool WindowMarker::Hold(const std::string& directory, const std::string& title) {
-  return HoldName(TitleName(directory, title));
-}
-
-bool WindowMarker::HoldBox(const std::string& box) { return HoldName(BoxName(box)); }
 
 bool WindowMarker::HoldName(const std::string& name) {
   Release();
@@ -208,12 +189,6 @@ void WindowMarker::Release() {
 }
 
 bool WindowMarker::NameExists(const std::string& name) { return HolderOf(name) == Holder::kUser; }
-
-bool WindowMarker::Exists(const std::string& directory, const std::string& title) {
-  return NameExists(TitleName(directory, title));
-}
-
-bool WindowMarker::BoxExists(const std::string& box) { return NameExists(BoxName(box)); }
 
 std::string WindowMarker::DefaultDirectory() {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {

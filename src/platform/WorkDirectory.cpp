@@ -1,14 +1,8 @@
 #include "platform/WorkDirectory.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <fstream>
-#include <sstream>
-
 #include "base/Format.h"
 #include "base/PathParts.h"
+#include "platform/SystemPlaces.h"
 
 namespace zevode {
 
@@ -17,51 +11,11 @@ namespace {
 constexpr const char* kLibraryName = "EEP_LIST.CSV";
 constexpr const char* kSettingsName = "KORVEX.INI";
 
-bool IsDirectory(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool Exists(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0;
-}
-
-// mkdir -p with 0700 for every folder it creates.
-bool MakeDirectories(const std::string& directory) {
-  for (size_t end = directory.find('/', 1); end != std::string::npos; end = directory.find('/', end + 1)) {
-    const std::string part = directory.substr(0, end);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return IsDirectory(directory);
-}
-
-// Writes a copy under a temporary name and links it in place: a crash leaves
-// no half library, and a library that appeared meanwhile is kept.
-bool CopyWithoutReplacing(const std::string& from, const std::string& to) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  const std::string temporary = to + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << content.str();
-    if (!out.flush()) {
-      ::unlink(temporary.c_str());
-      return false;
-    }
-  }
-  const bool linked = ::link(temporary.c_str(), to.c_str()) == 0 || errno == EEXIST;
-  ::unlink(temporary.c_str());
-  return linked;
-}
-
 }  // namespace
 
 bool HoldsWorkFiles(const std::string& directory) {
   const std::string folder = WithSlash(directory);
-  return Exists(folder + kSettingsName) || Exists(folder + kLibraryName);
+  return PathExists(folder + kSettingsName) || PathExists(folder + kLibraryName);
 }
 
 std::string UserDirectoryPath(const char* xdgDataHome, const std::string& homeDirectory) {
@@ -82,7 +36,7 @@ PreparedDirectory PrepareUserDirectory(const std::string& directory, const std::
   }
   prepared.Usable = true;
   const std::string library = folder + kLibraryName;
-  if (Exists(library)) return prepared;
+  if (PathExists(library)) return prepared;
   if (!CopyWithoutReplacing(shippedLibrary, library)) {
     prepared.Notice = Formatted("Die mitgelieferte Bausteinliste '%s' kann nicht nach '%s' kopiert werden.",
                                 shippedLibrary.c_str(), folder.c_str());

@@ -41,7 +41,7 @@ struct Session {
 
   int CancelRequested = 0;
   bool DemoMode = false;   // set at most once during start-up
-  int OsKind = 0;          // 0 on Linux; 4..8 were the NT family
+  int OsKind = 0;          // 0 on Linux; 1..3 the Windows 95 family, 4..8 the NT family
   // The CompanionWindow exists. The process knows it is busy from this
   // alone; the marker tells other processes, when it can be held.
   bool CompanionWindowOpen = false;

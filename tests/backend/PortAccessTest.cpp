@@ -271,6 +271,61 @@ TEST_F(PortAccessTest, RawIoDoesNotFollowTheAddressToASerialPort) {
   EXPECT_TRUE(ui.calls.empty());
 }
 
+// The system's detection as start-up meets it: its notices in order, Demo
+// mode without any port opened when the driver is missing, the name text
+// last and only with DebugNT 1; OsKind reaches the session and the priority.
+// The simulated box asks for no driver.
+TEST_F(PortAccessTest, SystemDetectionDecidesDemoModeBeforeAnyPortIsOpened) {
+  struct Case {
+    const char* name;
+    const char* ini;
+    SystemDetection detection;
+    bool portNeeded;
+    bool demo;
+    bool simulated;
+    Lines calls;
+  };
+  const SystemDetection driverMissing{7, "Microsoft® Windows XP(TM) ", true, true, {"'giveio.sys' Driver started !", "'giveio.sys' Devicetreiber konnte nicht geladen werden\n"}};
+  const SystemDetection noManager{6, "Microsoft® Windows 2000(TM) ", false, true, {"Keine Verbindung"}};
+  const SystemDetection granted{8, "Microsoft® Windows Server 2003(TM) ", true, false, {}};
+  const Case cases[] = {
+      {"driver missing, DebugNT 1", "[Hardware]\nDebugNT=1\n[Simulator]\nEnabled=0\n", driverMissing, true, true, false,
+       {"PlainNotice 'giveio.sys' Driver started !", "PlainNotice 'giveio.sys' Devicetreiber konnte nicht geladen werden\n",
+        "PlainNotice Microsoft® Windows XP(TM) "}},
+      {"no service manager", "[Hardware]\nDebugNT=1\n[Simulator]\nEnabled=0\n", noManager, true, true, false,
+       {"PlainNotice Keine Verbindung"}},
+      {"simulated box, DebugNT 0", "[Simulator]\nEnabled=1\n", granted, false, false, true, {}},
+      {"simulated box, DebugNT 1", "[Hardware]\nDebugNT=1\n[Simulator]\nEnabled=1\n", granted, false, false, true,
+       {"PlainNotice Microsoft® Windows Server 2003(TM) "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BusModel bus({0x378});
+    PortOpeners openers = OpenersAnswering(PpdevResult::kNotReported, bus);
+    std::vector<std::pair<int, bool>> asked;
+    openers.DetectSystem = [&c, &asked](int debugNt, bool portNeeded) {
+      asked.emplace_back(debugNt, portNeeded);
+      return c.detection;
+    };
+    session.environment.RawPortsAllowed = true;
+    session.DemoMode = false;
+    ui.calls.clear();
+    dir.Write("KORVEX.INI", std::string("[Hardware]\nMessageBeap=0\n") + c.ini);
+    LoadSettings(session);
+    ObtainPortAccess(session, backend, openers);
+    EXPECT_EQ(ui.calls, c.calls);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, bool>>{{session.settings.DebugNT, c.portNeeded}}));
+    EXPECT_EQ(session.DemoMode, c.demo);
+    EXPECT_EQ(session.OsKind, c.detection.OsKind);
+    EXPECT_EQ(session.priority.OsKind, c.detection.OsKind);
+    EXPECT_EQ(Box() != nullptr, c.simulated);
+    EXPECT_EQ(session.link.Port == nullptr, c.demo);
+    if (c.demo) {
+      EXPECT_EQ(bus.accesses, Lines{});
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace zevode

@@ -40,6 +40,31 @@ TEST(DisplayTextTest, AMessageKeepsItsUtf8AndConvertsWhatIsNot) {
   EXPECT_EQ(DisplayMessage("Gr\xC3\xB6\xC3\x9F" "e"), "Gr\xC3\xB6\xC3\x9F" "e");
 }
 
+// The wide-character system calls take UTF-16: what is read as UTF-8 or as
+// Windows-1252 names the same characters there.
+TEST(DisplayTextTest, WideTextIsUtf16OfWhatIsShown) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::wstring wide;
+  };
+  const Case cases[] = {
+      {"ASCII", "C:/ZEVODE/KORVEX.INI", L"C:/ZEVODE/KORVEX.INI"},
+      {"UTF-8", "Pr\xC3\xBC" "fen", L"Pr\x00FC" L"fen"},
+      {"Windows-1252", "M\xFCller \x80", L"M\x00FCller \x20AC"},
+      {"three bytes", "\xE2\x82\xAC", L"\x20AC"},
+      {"above U+FFFF takes two units", "\xF0\x9F\x98\x80", L"\xD83D\xDE00"},
+      {"empty", "", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WideText(c.bytes), c.wide);
+    EXPECT_EQ(Utf8Text(c.wide), DisplayText(c.bytes));
+  }
+  EXPECT_EQ(Utf8Text(L"a\xD83D"), "a\xEF\xBF\xBD");  // a lone surrogate
+  EXPECT_EQ(Utf8Text(L"\xDE00z"), "\xEF\xBF\xBDz");
+}
+
 }  // namespace
 
 }  // namespace zevode

@@ -1,8 +1,6 @@
 #include "platform/OsDetection.h"
 
 #include <gtest/gtest.h>
-#include <sys/utsname.h>
-
 
 namespace zevode {
 
@@ -45,14 +43,6 @@ TEST(OsDetectionTest, WindowsVersionTable) {
     EXPECT_EQ(identity.NtFamily, c.nt);
     EXPECT_EQ(identity.Recognised, c.recognised);
   }
-}
-
-TEST(OsDetectionTest, LinuxIsKindZeroNamedByItsKernel) {
-  struct utsname name {};
-  ASSERT_EQ(::uname(&name), 0);
-  int osKind = 7;
-  EXPECT_EQ(DetectOperatingSystem(osKind), std::string(name.sysname) + " " + name.release);
-  EXPECT_EQ(osKind, 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include <sys/stat.h>
+#include <filesystem>
 
 #include "platform/ProcessEnvironment.h"
 #include "support/TempDir.h"
@@ -15,8 +15,11 @@ Environment TempDir::MakeEnvironment() const {
   environment.ProcDirectory = path_ + "proc/";
   environment.DevDirectory = path_ + "dev/";
   environment.RawPortsAllowed = false;
-  ::mkdir(environment.HomeDirectory.c_str(), 0700);
-  ::mkdir(environment.MarkerDirectory.c_str(), 0700);
+  for (const std::string& directory : {environment.HomeDirectory, environment.MarkerDirectory}) {
+    std::error_code ignored;
+    std::filesystem::create_directory(directory, ignored);
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_all, ignored);
+  }
   return environment;
 }
 
