@@ -115,6 +115,27 @@ const std::array kOptions = {
                  line.Size = ParseByteCount(value);
                  return line.Size ? std::string() : "--size braucht eine Größe von 1 Byte bis 64M, nicht '" + value + "'";
                }},
+    OptionSpec{"--report", nullptr, false, kReportSwitch,
+               [](CommandLine& line, const std::string&) {
+                 line.Report = true;
+                 return std::string();
+               }},
+    OptionSpec{"--file", nullptr, true, kFileOption,
+               [](CommandLine& line, const std::string& value) {
+                 line.File = value;
+                 return std::string(value.empty() ? "--file braucht eine Datei" : "");
+               }},
+    OptionSpec{"--from", nullptr, true, kRangeOptions,
+               [](CommandLine& line, const std::string& value) {
+                 line.From = ParseChipAddress(value);
+                 return line.From ? std::string() : "--from braucht eine Adresse wie 0x100, nicht '" + value + "'";
+               }},
+    OptionSpec{"--length", nullptr, true, kRangeOptions,
+               [](CommandLine& line, const std::string& value) {
+                 line.Length = ParseByteCount(value);
+                 return line.Length ? std::string()
+                                    : "--length braucht eine Länge von 1 Byte bis 64M, nicht '" + value + "'";
+               }},
     OptionSpec{"--help", "-h", false, 0,
                [](CommandLine& line, const std::string&) {
                  line.Help = true;
@@ -196,6 +217,18 @@ std::optional<uint32_t> ParseByteCount(const std::string& text) {
   const std::optional<uint64_t> count = WholeNumber(digits, base, kLargestImage);
   if (!count || *count == 0 || *count * unit > kLargestImage) return std::nullopt;
   return static_cast<uint32_t>(*count * unit);
+}
+
+std::optional<uint32_t> ParseChipAddress(const std::string& text) {
+  std::string_view digits(text);
+  int base = 10;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    base = 16;
+    digits.remove_prefix(2);
+  }
+  const std::optional<uint64_t> address = WholeNumber(digits, base, kLargestImage - 1);
+  if (!address) return std::nullopt;
+  return static_cast<uint32_t>(*address);
 }
 
 std::optional<uint32_t> ParsePortAddress(const std::string& text) {

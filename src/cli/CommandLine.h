@@ -18,6 +18,9 @@ enum OptionGroup : unsigned {
   kSizeOption = 1u << 3,        // --size
   kProgramSwitches = 1u << 4,   // --erase, --verify, --protect, --page-write and their --no- forms
   kFFSaveSwitch = 1u << 5,      // --ff-save, --no-ff-save
+  kReportSwitch = 1u << 6,      // --report
+  kFileOption = 1u << 7,        // --file
+  kRangeOptions = 1u << 8,      // --from, --length
 };
 
 // A stored setting replaced for this run (KORVEX.INI itself is never written).
@@ -40,6 +43,10 @@ struct CommandLine {
   bool Quiet = false;                  // --quiet
   std::optional<HexFormat> Format;     // --format
   std::optional<uint32_t> Size;        // --size
+  bool Report = false;                 // --report
+  std::string File;                    // --file
+  std::optional<uint32_t> From;        // --from
+  std::optional<uint32_t> Length;      // --length
   std::vector<SettingOverride> Overrides;
   bool Help = false;                   // -h, --help
   bool Version = false;                // --version
@@ -60,6 +67,10 @@ const char* FormatShortName(HexFormat format);
 // than kLargestImage bytes.
 inline constexpr uint32_t kLargestImage = 64u << 20;
 std::optional<uint32_t> ParseByteCount(const std::string& text);
+
+// A chip address: decimal, or hexadecimal after 0x; 0 included, below
+// kLargestImage.
+std::optional<uint32_t> ParseChipAddress(const std::string& text);
 
 // A port address in hexadecimal, with or without 0x, as KORVEX.INI writes it.
 std::optional<uint32_t> ParsePortAddress(const std::string& text);

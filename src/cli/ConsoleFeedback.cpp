@@ -48,6 +48,7 @@ void ConsoleFeedback::Write(const std::string& text) {
 }
 
 void ConsoleFeedback::Notice(const std::string& text) {
+  if (silent_) return;
   ClearBar();
   Write(text.empty() || text.back() != '\n' ? text + "\n" : text);
   DrawBar();
@@ -65,7 +66,7 @@ Answer ConsoleFeedback::MessageBox(const std::string& text, Buttons buttons) {
         return Answer::kCancel;
       }
       if (options_.Yes || !options_.Console.Input) {
-        if (!options_.Quiet) Notice(OneLineSummary(text));
+        if (!options_.Quiet) Notice(OneLineSummary(text) + summaryTail_);
         if (options_.Yes) return Answer::kOk;
         Notice(kNoTerminalAnswer);
         declined_ = true;
@@ -81,6 +82,10 @@ Answer ConsoleFeedback::MessageBox(const std::string& text, Buttons buttons) {
       return Answer::kCancel;
   }
   return Answer::kCancel;
+}
+
+void ConsoleFeedback::Summary(const std::string& text) {
+  if (!options_.Quiet) Notice(text);
 }
 
 bool ConsoleFeedback::AskAtTerminal(const std::string& prompt, char yesKey) {

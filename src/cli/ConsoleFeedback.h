@@ -44,6 +44,14 @@ class ConsoleFeedback : public Feedback {
   // Whether a question was answered Cancel: the operation did not run.
   bool Declined() const { return declined_; }
 
+  // Text that the one-line summaries of the run's questions end with.
+  void SetSummaryTail(const std::string& tail) { summaryTail_ = tail; }
+  // A summary line of the run's own, left out when quiet.
+  void Summary(const std::string& text);
+  // While silent, notices are dropped (a side look at a file that the
+  // operation reads and reports on itself).
+  void SetSilent(bool silent) { silent_ = silent; }
+
   Answer MessageBox(const std::string& text, Buttons buttons) override;
   void PlainNotice(const std::string& text) override;
   void Beep() override;
@@ -67,6 +75,8 @@ class ConsoleFeedback : public Feedback {
   Session* session_ = nullptr;
   RunBytes runBytes_ = RunBytes::kChipSize;
   bool declined_ = false;
+  bool silent_ = false;
+  std::string summaryTail_;
   std::string status_;
   int maximum_ = 0;
   int position_ = 0;

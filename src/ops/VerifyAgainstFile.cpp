@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Format.h"
 #include "files/DataFile.h"
@@ -13,6 +14,8 @@
 #include "files/SourceSize.h"
 #include "link/ChipActions.h"
 #include "link/LinkCommandScope.h"
+#include "ops/ChipReadout.h"
+#include "ops/FileImage.h"
 #include "ops/HeaderBox.h"
 #include "session/Notices.h"
 #include "session/Progress.h"
@@ -188,6 +191,30 @@ StatusCode VerifyAgainstFile(Session& session, bool showHeader) {
   // power-down has been reported, and then nothing is success.
   if (!agreed) return result;
   if (session.link.LinkFailed) return kTimeOut;
+  MessageBoxBeep(session, kVerifyClean);
+  return kOk;
+}
+
+StatusCode VerifyToTheEnd(Session& session, bool showHeader, VerifyReport& report) {
+  LinkCommandScope command(session.link);
+  report = VerifyReport{};
+  if (session.link.LinkFailed) return kTimeOut;
+  FileImage file;
+  if (LoadDataFileImage(session, file) != kOk) return kFileError;
+  const HexFormat format = HexFormatFromSetting(session.settings.DataFormat);
+  SetProgressRange(session, session.device.MemorySize);
+  if (const std::optional<StatusCode> early = StartComparing(session, format, showHeader)) return *early;
+
+  std::vector<uint8_t> chip;
+  const bool whole = ReadChipContents(session, chip);
+  const StatusCode result = StopComparing(session, kOk);
+  if (result != kOk) return result;
+  if (!whole) {
+    MessageBoxBeep(session, kVerifyCancelled);
+    return kVerifyDiffers;
+  }
+  report = DiagnoseDifferences(chip, file.Bytes, file.Covered, session.device);
+  if (report.DifferingBytes != 0) return kVerifyDiffers;
   MessageBoxBeep(session, kVerifyClean);
   return kOk;
 }

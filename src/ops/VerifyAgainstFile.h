@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/StatusCode.h"
+#include "ops/VerifyReport.h"
 
 namespace zevode {
 
@@ -28,6 +29,15 @@ inline constexpr const char* kVerifyCancelled = "Prüfen abgebrochen";
 // answering (then nothing built from its stale answers is shown, and never
 // the success notice). The programmer is left powered down.
 StatusCode VerifyAgainstFile(Session& session, bool showHeader);
+
+// "Prüfen" to the end, without a box per difference: the whole chip is
+// read once and compared with the data file's image (only the cells the file
+// gives), and report says where and, where the pattern shows it, why the
+// chip differs. The header box as VerifyAgainstFile shows it when
+// showHeader; "Keine Fehler beim Prüfen !" when nothing differs. kOk (also
+// after Cancel in the header box), kVerifyDiffers (differences, or
+// "Prüfen abgebrochen"), kFileError or kTimeOut, as VerifyAgainstFile.
+StatusCode VerifyToTheEnd(Session& session, bool showHeader, VerifyReport& report);
 
 // Compares count chip bytes from chip address start with the first count
 // bytes of BlockBuffer: each difference in a Retry/Cancel box; Retry goes on
