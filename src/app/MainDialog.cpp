@@ -9,6 +9,7 @@
 #include "app/ProgramCommand.h"
 #include "app/ReadCommand.h"
 #include "app/StartupDetection.h"
+#include "app/HexViewCommand.h"
 #include "app/VerifyCommand.h"
 #include "session/Notices.h"
 #include "app/WindowSession.h"
@@ -126,6 +127,8 @@ void MainDialog::OnCheckBox(ControlId id, int state) {
 void MainDialog::OnManufacturerSelected(int position) { ManufacturerSelected(session_, position); }
 
 void MainDialog::OnDeviceSelected(int position) { DeviceSelected(session_, position); }
+
+void MainDialog::OnShowHexView() { HexViewCommand(session_); }
 
 void MainDialog::OnMove(int x, int y) {
   Settings& settings = session_.settings;

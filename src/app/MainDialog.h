@@ -22,6 +22,8 @@ class MainDialog {
   void OnCheckBox(ControlId id, int state);
   void OnManufacturerSelected(int position);
   void OnDeviceSelected(int position);
+  // The hex view, from its keyboard shortcut or the window's context menu.
+  void OnShowHexView();
 
   // (x, y) is the new top-left corner of the client area on the screen.
   void OnMove(int x, int y);

@@ -77,6 +77,7 @@ Answer ConsoleFeedback::MessageBox(const std::string& text, Buttons buttons) {
       declined_ = true;
       return Answer::kCancel;
     case Buttons::kRetryCancel:
+    case Buttons::kRetryAllCancel:  // not offered: the console stops at a difference
       Notice(text);
       if (options_.Console.Input && AskAtTerminal(kRetryPrompt, 'w')) return Answer::kRetry;
       return Answer::kCancel;

@@ -1,9 +1,11 @@
 #include "gui/MainWindow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -106,6 +108,17 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
   setWindowIcon(QIcon(QStringLiteral(":/pictures/zevode-icon.png")));
   CreateControls();
   setFixedSize(DialogUnits(font()).Size(kWindowWidth, kWindowHeight));
+  // The hex view has no control of its own, so that no specified control
+  // moves: a shortcut, and the window's context menu that names it.
+  auto* showContents = new QAction(QStringLiteral("Bausteininhalt anzeigen"), this);
+  showContents->setObjectName(QStringLiteral("actionHexView"));
+  showContents->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  showContents->setShortcutContext(Qt::WindowShortcut);
+  addAction(showContents);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(showContents, &QAction::triggered, this, [this] {
+    if (controller_ != nullptr) controller_->OnShowHexView();
+  });
 }
 
 void MainWindow::CreateControls() {

@@ -23,6 +23,10 @@ inline constexpr const char* kVerifyCancelled = "Prüfen abgebrochen";
 // showHeader: true for "Prüfen", which asks first; false for the verify
 // that follows a successful "Brennen".
 //
+// Where the feedback offers it, a difference box has "Alle" too: then the
+// run goes on as VerifyToTheEnd (without its header) and shows the report
+// in a box of its own.
+//
 // kOk when file and chip agree or the header box was cancelled; kFileError
 // when the file is not usable; kVerifyDiffers when a byte differed or
 // "Abbrechen" stopped the run; kTimeOut when the programmer stopped
@@ -40,10 +44,11 @@ StatusCode VerifyAgainstFile(Session& session, bool showHeader);
 StatusCode VerifyToTheEnd(Session& session, bool showHeader, VerifyReport& report);
 
 // Compares count chip bytes from chip address start with the first count
-// bytes of BlockBuffer: each difference in a Retry/Cancel box; Retry goes on
-// with the next byte, Cancel stops at once. kOk, kVerifyDiffers (after a
+// bytes of BlockBuffer: each difference in a Retry/Cancel box (with "Alle"
+// where the feedback offers it); Retry goes on with the next byte, Cancel
+// stops at once, and so does "Alle", which sets toTheEnd. kOk, kVerifyDiffers (after a
 // difference, or after "Prüfen abgebrochen") or kTimeOut. The socket must be
 // powered.
-StatusCode CompareBlock(Session& session, uint32_t start, uint32_t count);
+StatusCode CompareBlock(Session& session, uint32_t start, uint32_t count, bool& toTheEnd);
 
 }  // namespace zevode

@@ -225,6 +225,8 @@ TEST_F(MainWindowTest, MessageBoxesSpeakGerman) {
        {QStringLiteral("OK"), QStringLiteral("Abbrechen")}},
       {Buttons::kRetryCancel, QStringLiteral("Wiederholen"), Answer::kRetry,
        {QStringLiteral("Wiederholen"), QStringLiteral("Abbrechen")}},
+      {Buttons::kRetryAllCancel, QStringLiteral("Alle"), Answer::kAll,
+       {QStringLiteral("Wiederholen"), QStringLiteral("Alle"), QStringLiteral("Abbrechen")}},
   };
   for (const Case& c : cases) {
     QStringList shown;
