@@ -87,7 +87,7 @@ HexViewWidget::HexViewWidget(const HexView& view, QWidget* parent) : QDialog(par
 
   const int width = text_->fontMetrics().horizontalAdvance(QLatin1Char('0')) *
                     (static_cast<int>(view.Line(0).size()) + 4);
-  resize(std::max(width + 40, 600), 520);
+  resize(std::max(width + 80, 600), 520);
   MarkVisibleDifferences();
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -123,15 +126,19 @@ TEST(CliVerifyReportTest, AFactoryProtectedChipTakesNothing) {
             "Vermutliche Ursache: Der ganze Baustein liest 0xFF: leerer Baustein, oder kein Baustein im Sockel.\n");
 }
 
-// Figures of Python's zlib.crc32 and sum(data) & 0xFFFF over the same images.
-TEST(CliVerifyReportTest, ChecksumsOfChipAndFiles) {
+// sum and dump read the chip once each; the figures are Python's
+// zlib.crc32 and sum(data) & 0xFFFF over the same images.
+TEST(CliVerifyReportTest, ChecksumsAndLinesOfChipAndFiles) {
   CliFixture f;
   f.dir.Write("EEP_LIST.CSV", kReportLibrary);
-  f.SetChip(Patterned(4096));
+  std::string chip = Patterned(4096);
+  chip.replace(0xFF0, 16, "ZEVode dumps\x01\x7F\x80!");
+  f.SetChip(chip);
   f.dir.Write("data.bin", Patterned(4096));
   f.dir.Write("short.bin", "123456789");
   // 12 34 56 78 at 0x10; the rest of the 64 bytes 0xFF.
   f.dir.Write("records.hex", ":0400100012345678D8\n:00000001FF\n");
+  const std::string sumUsage = "sum: BAUSTEIN, oder --file DATEI mit --size N oder BAUSTEIN\n";
   struct Case {
     std::vector<std::string> arguments;
     int exitCode;
@@ -139,38 +146,15 @@ TEST(CliVerifyReportTest, ChecksumsOfChipAndFiles) {
     std::string err;
   };
   const Case cases[] = {
-      {{"sum", "PAGE4K"}, 0, "CRC-32 0x1E4F0471, Summe 0xF800\n", ""},
+      {{"sum", "PAGE4K"}, 0, "CRC-32 0x27C3638E, Summe 0xF9CF\n", ""},
       {{"sum", "--file", "data.bin", "PAGE4K"}, 0, "CRC-32 0x1E4F0471, Summe 0xF800\n", ""},
       {{"sum", "--file", "short.bin", "--size", "9"}, 0, "CRC-32 0xCBF43926, Summe 0x01DD\n", ""},
-      // zlib.crc32(b'123456789' + b'\xff' * 7) and its byte sum.
+      // b'123456789' + b'\xff' * 7
       {{"sum", "--file", "short.bin", "--size", "16"}, 0, "CRC-32 0x6CA11CB4, Summe 0x08D6\n", ""},
       {{"sum", "--file", "records.hex", "--size", "64"}, 0, "CRC-32 0xDA8F4F81, Summe 0x3CD8\n", ""},
       {{"sum", "--file", "short.bin", "--size", "8"}, 4, "", "Zuviele Daten für diesen Baustein !\n"},
-      {{"sum", "--file", "short.bin"}, 2, "", "sum: BAUSTEIN, oder --file DATEI mit --size N oder BAUSTEIN\n"},
-      {{"sum"}, 2, "", "sum: BAUSTEIN, oder --file DATEI mit --size N oder BAUSTEIN\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments.back());
-    const CliResult result = f.Run(c.arguments);
-    EXPECT_EQ(result.ExitCode, c.exitCode);
-    EXPECT_EQ(result.Out, c.out);
-    EXPECT_EQ(result.Err, c.err);
-  }
-}
-
-TEST(CliVerifyReportTest, DumpPrintsSixteenBytesALineWithTheirText) {
-  CliFixture f;
-  f.dir.Write("EEP_LIST.CSV", kReportLibrary);
-  std::string chip(4096, '\xFF');
-  chip.replace(0xFF0, 16, "ZEVode dumps\x01\x7F\x80!");
-  f.SetChip(chip);
-  struct Case {
-    std::vector<std::string> arguments;
-    int exitCode;
-    std::string out;
-    std::string err;
-  };
-  const Case cases[] = {
+      {{"sum", "--file", "short.bin"}, 2, "", sumUsage},
+      {{"sum"}, 2, "", sumUsage},
       {{"dump", "PAGE4K", "--from", "0xFF0"}, 0,
        "000FF0  5A 45 56 6F 64 65 20 64  75 6D 70 73 01 7F 80 21  |ZEVode dumps...!|\n", ""},
       {{"dump", "PAGE4K", "--from", "4088", "--length", "5"}, 0,
@@ -178,11 +162,54 @@ TEST(CliVerifyReportTest, DumpPrintsSixteenBytesALineWithTheirText) {
       {{"dump", "PAGE4K", "--from", "0x1000"}, 2, "", "Adresse 0x1000 liegt hinter dem Baustein (4096 Bytes) !\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments.back());
+    std::string line;
+    for (const std::string& argument : c.arguments) line += argument + " ";
+    SCOPED_TRACE(line);
     const CliResult result = f.Run(c.arguments);
     EXPECT_EQ(result.ExitCode, c.exitCode);
     EXPECT_EQ(result.Out, c.out);
     EXPECT_EQ(result.Err, c.err);
+  }
+  EXPECT_EQ(f.Chip(), chip);
+}
+
+// srec_cat's CRC-32 (-crc32-l-e appends it little-endian after the image)
+// of a chip image and of a HEX file with a gap, filled with 0xFF as the
+// chip would be programmed, against the figures of sum.
+TEST(CliVerifyReportTest, ChecksumsAgreeWithSrecCat) {
+  if (std::system("command -v srec_cat > /dev/null 2>&1") != 0) GTEST_SKIP() << "srec_cat is not installed";
+  CliFixture f;
+  f.dir.Write("EEP_LIST.CSV", kReportLibrary);
+  f.SetChip(Patterned(4096));
+  f.dir.Write("part.bin", Patterned(3000));
+  const std::string dir = f.dir.Path();
+  ASSERT_EQ(std::system(("cd '" + dir + "' && srec_cat part.bin -binary -crop 0 1000 part.bin -binary -crop 2000 3000 " +
+                         "-o part.hex -Intel").c_str()),
+            0);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string srecInput;  // srec_cat's input, filled with 0xFF to 4096 bytes
+  };
+  const Case cases[] = {
+      {{"sum", "PAGE4K"}, "sim-chip.bin -binary"},
+      {{"sum", "--file", "part.hex", "PAGE4K"}, "part.hex -Intel"},
+      {{"sum", "--file", "part.bin", "--size", "4K"}, "part.bin -binary"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.srecInput);
+    ASSERT_EQ(std::system(("cd '" + dir + "' && srec_cat " + c.srecInput +
+                           " -fill 0xFF 0 4096 -crc32-l-e 4096 -crop 4096 4100 -offset -4096 -o crc.bin -binary")
+                              .c_str()),
+              0);
+    const std::string crc = f.dir.Read("crc.bin");
+    ASSERT_EQ(crc.size(), 4u);
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(crc[static_cast<size_t>(i)]);
+    char expected[32];
+    (void)std::snprintf(expected, sizeof expected, "CRC-32 0x%08X", value);
+    const CliResult result = f.Run(c.arguments);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out.substr(0, 17), expected);
   }
 }
 
