@@ -189,7 +189,7 @@ std::string VerifyReportText(const VerifyReport& report, const DeviceRecord& dev
     text += "  " + AddressText(range.First);
     if (range.Last != range.First) {
       text += "-" + AddressText(range.Last) +
-              Formatted(" (%lu Bytes)", static_cast<unsigned long>(range.Last - range.First + 1));
+              Formatted(" (%lu Bytes)", static_cast<unsigned long>(range.Last - range.First) + 1);
     }
     text += "\n";
   }
