@@ -130,6 +130,11 @@ void MainDialog::OnDeviceSelected(int position) { DeviceSelected(session_, posit
 
 void MainDialog::OnShowHexView() { HexViewCommand(session_); }
 
+void MainDialog::OnFileDropped(const std::string& path) {
+  if (IsBusy(session_)) return;
+  DropDataFile(session_, path);
+}
+
 void MainDialog::OnMove(int x, int y) {
   Settings& settings = session_.settings;
   previousX_ = settings.XKoord;

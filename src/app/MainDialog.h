@@ -24,6 +24,8 @@ class MainDialog {
   void OnDeviceSelected(int position);
   // The hex view, from its keyboard shortcut or the window's context menu.
   void OnShowHexView();
+  // A file dropped onto the window; ignored while an operation runs.
+  void OnFileDropped(const std::string& path);
 
   // (x, y) is the new top-left corner of the client area on the screen.
   void OnMove(int x, int y);

@@ -4,12 +4,16 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QUrl>
 #include <array>
 
 #include "app/MainDialog.h"
@@ -116,6 +120,7 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
   showContents->setShortcutContext(Qt::WindowShortcut);
   addAction(showContents);
   setContextMenuPolicy(Qt::ActionsContextMenu);
+  setAcceptDrops(true);
   connect(showContents, &QAction::triggered, this, [this] {
     if (controller_ != nullptr) controller_->OnShowHexView();
   });
@@ -207,6 +212,29 @@ bool MainWindow::CloseWithoutReminder() {
 
 void MainWindow::CancelOperation() {
   if (controller_ != nullptr) controller_->OnButton(ControlId::kCancelButton);
+}
+
+namespace {
+
+// The path of a drop that carries exactly one local file; empty otherwise.
+QString DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().front();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty() || controller_ == nullptr) return;
+  event->acceptProposedAction();
+  const QByteArray bytes = path.toUtf8();
+  controller_->OnFileDropped(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
