@@ -58,7 +58,8 @@ void MainDialog::SetTitle(const std::string& title) {
 
 void MainDialog::OnInitDialog() {
   Settings& settings = session_.settings;
-  SetTitle(WindowTitle(FileVersionString()));
+  const std::string title = WindowTitle(FileVersionString());
+  SetTitle(title);
 
   const WindowRect outer = session_.window.OuterRect();
   windowWidth_ = outer.Right - outer.Left;
@@ -73,6 +74,9 @@ void MainDialog::OnInitDialog() {
   session_.DemoMode = false;
   ObtainPortAccess(session_, session_.backend);
   StartupDetection(session_);
+  // A window in Demo mode must not look ready for a chip. Only the shown
+  // title says so: the window stays known to a second start by its own.
+  if (session_.DemoMode) session_.window.SetTitle(title + kDemoTitleTail);
 
   SetCheckBoxesFromFlags();
   session_.window.SetControlText(ControlId::kFileNameField, DisplayText(settings.LastFileName));

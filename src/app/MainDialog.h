@@ -10,6 +10,9 @@ struct WindowSession;
 // The controller of the main window: the start-up sequence, the dispatch of
 // every button, list and window event, the window placement and the close
 // sequence. The window layer only forwards events here.
+// What the title shows after its own text while the program runs in Demo mode.
+inline constexpr const char* kDemoTitleTail = " – Demo-Modus, kein Brenner";
+
 class MainDialog {
  public:
   explicit MainDialog(WindowSession& session);
