@@ -67,9 +67,9 @@ constexpr std::array kCommands = {
                 "geschrieben ist",
                 2, 2, kChipOptions | kFormatOption | kFFSaveSwitch, cli::ReadCommand},
     CommandSpec{"sum", "[BAUSTEIN]",
-                "CRC-32 und 16-Bit-Bytesumme des Bausteininhalts; mit --file DATEI die\n"
-                "des Abbilds der Datei über --size Bytes oder die Größe von BAUSTEIN,\n"
-                "Zellen ohne Daten als 0xFF, ohne Brenner",
+                "CRC-32 und 16-Bit-Bytesumme des Bausteininhalts; mit --file DATEI\n"
+                "die Prüfsummen des Abbilds der Datei über --size Bytes oder die Größe\n"
+                "von BAUSTEIN, Zellen ohne Daten als 0xFF, ohne Brenner",
                 0, 1, kChipOptions | kFileOption | kSizeOption, cli::SumCommand},
     CommandSpec{"dump", "BAUSTEIN",
                 "zeigt den Bausteininhalt, 16 Bytes je Zeile mit ASCII, ab --from\n"
