@@ -17,7 +17,7 @@ constexpr const char* kBesideGap = "   ";
 
 // The length of a whole line of HexDumpLine.
 int DumpLineLength() {
-  static_assert(kDumpLineBytes == 16);
+  static_assert(kDumpLineBytes == HexView::kLineBytes);
   return kAddressColumns + static_cast<int>(kDumpLineBytes) * 3 + 1 + 1 + static_cast<int>(kDumpLineBytes) + 2;
 }
 
@@ -92,5 +92,9 @@ std::optional<uint32_t> HexView::Find(const std::string& typed, uint32_t start) 
   if (!pattern) return std::nullopt;
   return FindBytes(chip_, *pattern, start);
 }
+
+bool HexView::IsSearchText(const std::string& typed) { return ParseSearchBytes(typed).has_value(); }
+
+std::optional<uint32_t> HexView::TypedAddress(const std::string& typed) { return ParseViewAddress(typed); }
 
 }  // namespace zevode

@@ -15,6 +15,8 @@ namespace zevode {
 // marked. The widget only draws lines and moves its cursor where this says.
 class HexView {
  public:
+  static constexpr uint32_t kLineBytes = 16;
+
   HexView(std::vector<uint8_t> chip, std::optional<FileImage> file);
 
   uint32_t Size() const { return static_cast<uint32_t>(chip_.size()); }
@@ -43,6 +45,10 @@ class HexView {
   // Bytes typed as the search field takes them (hex pairs or "text"),
   // found in the chip from start on, round to the beginning.
   std::optional<uint32_t> Find(const std::string& typed, uint32_t start) const;
+  // Whether typed is bytes as the search field takes them.
+  static bool IsSearchText(const std::string& typed);
+  // An address typed into the view: hexadecimal, with or without 0x.
+  static std::optional<uint32_t> TypedAddress(const std::string& typed);
 
  private:
   bool Differs(uint32_t address) const;

@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 
-#include "ops/HexDump.h"
 
 namespace zevode {
 
@@ -94,8 +93,8 @@ HexViewWidget::HexViewWidget(const HexView& view, QWidget* parent) : QDialog(par
 void HexViewWidget::ShowAddress(uint32_t address) {
   if (address >= view_.Size()) return;
   current_ = address;
-  const int line = static_cast<int>(address / kDumpLineBytes);
-  const int byte = static_cast<int>(address % kDumpLineBytes);
+  const int line = static_cast<int>(address / HexView::kLineBytes);
+  const int byte = static_cast<int>(address % HexView::kLineBytes);
   QTextCursor cursor(text_->document()->findBlockByNumber(line));
   cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, HexView::ChipColumn(byte));
   cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 2);
@@ -105,11 +104,10 @@ void HexViewWidget::ShowAddress(uint32_t address) {
 }
 
 void HexViewWidget::GoToTyped() {
-  const std::optional<uint32_t> address = ParseViewAddress(address_->text().toStdString());
+  const std::optional<uint32_t> address = HexView::TypedAddress(address_->text().toStdString());
   if (!address || *address >= view_.Size()) {
     Tell(QStringLiteral("Keine Adresse des Bausteins: hexadezimal, 0 bis %1")
-             .arg(view_.Size() - 1, 0, 16)
-             .toUpper());
+             .arg(QString::number(view_.Size() - 1, 16).toUpper()));
     return;
   }
   Tell({});
@@ -118,7 +116,7 @@ void HexViewWidget::GoToTyped() {
 
 void HexViewWidget::FindTyped() {
   const std::string typed = search_->text().toStdString();
-  if (!ParseSearchBytes(typed)) {
+  if (!HexView::IsSearchText(typed)) {
     Tell(QStringLiteral("Bytes als Hex-Paare (DE AD) oder Text in Anführungszeichen"));
     return;
   }
@@ -155,7 +153,7 @@ void HexViewWidget::MarkVisibleDifferences() {
       const uint16_t differing = view_.DifferingBytes(static_cast<uint32_t>(line));
       if (differing == 0) continue;
       const QTextBlock block = text_->document()->findBlockByNumber(line);
-      for (int byte = 0; byte < static_cast<int>(kDumpLineBytes); ++byte) {
+      for (int byte = 0; byte < static_cast<int>(HexView::kLineBytes); ++byte) {
         if ((differing & (1u << byte)) == 0) continue;
         for (const int column : {HexView::ChipColumn(byte), HexView::FileColumn(byte)}) {
           QTextCursor cursor(block);
