@@ -20,10 +20,10 @@ _zevode_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD - 1]}
   local program=${COMP_WORDS[0]}
-  local commands="list info detect blank verify program erase id read convert help"
+  local commands="list info detect blank verify program erase id read sum dump convert help"
   local options="--dir --user-dir --chip -p --port --sim --yes -y --quiet -q --format -f --size --log --repeat
     --max-failures --erase --no-erase --verify --no-verify --protect --no-protect --page-write --no-page-write
-    --ff-save --no-ff-save --id-check --no-id-check --help -h --version"
+    --ff-save --no-ff-save --id-check --no-id-check --report --file --from --length --help -h --version"
   local formats="bin intel8 intel32 mcs86 s1 s2 s3 mos tek"
   COMPREPLY=()
 
@@ -34,7 +34,7 @@ _zevode_cli() {
     case $word in
       --dir) dir=${COMP_WORDS[i + 1]}; ((i++)) ;;
       --chip | -p) ((position++)); ((i++)) ;;
-      --format | -f | --size | --port | --log | --max-failures) ((i++)) ;;
+      --format | -f | --size | --port | --log | --max-failures | --file | --from | --length) ((i++)) ;;
       -*) ;;
       *) if [[ -z $command ]]; then command=$word; else ((position++)); fi ;;
     esac
@@ -43,9 +43,9 @@ _zevode_cli() {
   case $prev in
     --dir) compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
     --format | -f) mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur"); return ;;
-    --log) _zevode_cli_files "$cur"; return ;;
+    --log | --file) _zevode_cli_files "$cur"; return ;;
     --chip | -p) _zevode_cli_chips "$program" "$dir" "$cur"; return ;;
-    --port | --size | --max-failures) return ;;
+    --port | --size | --max-failures | --from | --length) return ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
@@ -54,7 +54,7 @@ _zevode_cli() {
   case $command in
     "") mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur") ;;
     help) ((position == 0)) && mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur") ;;
-    info | blank | erase) ((position == 0)) && _zevode_cli_chips "$program" "$dir" "$cur" ;;
+    info | blank | erase | id | sum | dump) ((position == 0)) && _zevode_cli_chips "$program" "$dir" "$cur" ;;
     verify | program | read)
       if ((position == 0)); then _zevode_cli_chips "$program" "$dir" "$cur"; elif ((position == 1)); then _zevode_cli_files "$cur"; fi ;;
     convert) ((position < 2)) && _zevode_cli_files "$cur" ;;

@@ -88,15 +88,25 @@ StatusCode OpenDataFile(WindowSession& session) {
   request.InitialDirectory = settings.DataPath;
   const FileDialogResult chosen = session.window.OpenFileDialog(request);
   if (!chosen.Accepted) return kFileError;
+  return ChooseDataFile(session, chosen.Path, chosen.FileName, chosen.FilterIndex);
+}
+
+StatusCode DropDataFile(WindowSession& session, const std::string& path) {
+  return ChooseDataFile(session, path, SplitPath(path).NameAndExtension(), session.settings.ReadFilter);
+}
+
+StatusCode ChooseDataFile(WindowSession& session, const std::string& path, const std::string& fileName,
+                       int filterIndex) {
+  Settings& settings = session.settings;
   // Linux allows a line end in a name; the settings file could not hold it.
-  if (chosen.Path.find_first_of("\r\n") != std::string::npos) {
+  if (path.find_first_of("\r\n") != std::string::npos) {
     MessageBoxBeep(session, kLineEndInNameNotice);
     return kFileError;
   }
 
-  settings.ReadFilter = chosen.FilterIndex;
-  settings.LastFilePath = chosen.Path;
-  settings.LastFileName = chosen.FileName;
+  settings.ReadFilter = filterIndex;
+  settings.LastFilePath = path;
+  settings.LastFileName = fileName;
   const PathParts parts = SplitPath(settings.LastFilePath);
   settings.LastFilePath = parts.Joined();
   settings.DataPath = parts.DriveAndDirectory();

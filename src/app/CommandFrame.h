@@ -36,5 +36,12 @@ std::string OpenFilterString();
 // kFileError when the dialog was cancelled, or when the chosen path holds a
 // line end (after a notice); nothing changes then.
 StatusCode OpenDataFile(WindowSession& session);
+// A file dropped onto the window becomes the current data file, as "Neue
+// Datei" would make it (the dialog's filter stays as it was).
+StatusCode DropDataFile(WindowSession& session, const std::string& path);
+// What both share: the chosen path, its name and the dialog's filter
+// become the current data file and the file field shows the name.
+StatusCode ChooseDataFile(WindowSession& session, const std::string& path, const std::string& fileName,
+                       int filterIndex);
 
 }  // namespace zevode

@@ -9,6 +9,7 @@
 #include "app/ProgramCommand.h"
 #include "app/ReadCommand.h"
 #include "app/StartupDetection.h"
+#include "app/HexViewCommand.h"
 #include "app/VerifyCommand.h"
 #include "session/Notices.h"
 #include "app/WindowSession.h"
@@ -57,7 +58,8 @@ void MainDialog::SetTitle(const std::string& title) {
 
 void MainDialog::OnInitDialog() {
   Settings& settings = session_.settings;
-  SetTitle(WindowTitle(FileVersionString()));
+  const std::string title = WindowTitle(FileVersionString());
+  SetTitle(title);
 
   const WindowRect outer = session_.window.OuterRect();
   windowWidth_ = outer.Right - outer.Left;
@@ -72,6 +74,9 @@ void MainDialog::OnInitDialog() {
   session_.DemoMode = false;
   ObtainPortAccess(session_, session_.backend);
   StartupDetection(session_);
+  // A window in Demo mode must not look ready for a chip. Only the shown
+  // title says so: the window stays known to a second start by its own.
+  if (session_.DemoMode) session_.window.SetTitle(title + kDemoTitleTail);
 
   SetCheckBoxesFromFlags();
   session_.window.SetControlText(ControlId::kFileNameField, DisplayText(settings.LastFileName));
@@ -126,6 +131,13 @@ void MainDialog::OnCheckBox(ControlId id, int state) {
 void MainDialog::OnManufacturerSelected(int position) { ManufacturerSelected(session_, position); }
 
 void MainDialog::OnDeviceSelected(int position) { DeviceSelected(session_, position); }
+
+void MainDialog::OnShowHexView() { HexViewCommand(session_); }
+
+void MainDialog::OnFileDropped(const std::string& path) {
+  if (IsBusy(session_)) return;
+  DropDataFile(session_, path);
+}
 
 void MainDialog::OnMove(int x, int y) {
   Settings& settings = session_.settings;

@@ -10,6 +10,9 @@ struct WindowSession;
 // The controller of the main window: the start-up sequence, the dispatch of
 // every button, list and window event, the window placement and the close
 // sequence. The window layer only forwards events here.
+// What the title shows after its own text while the program runs in Demo mode.
+inline constexpr const char* kDemoTitleTail = " – Demo-Modus, kein Brenner";
+
 class MainDialog {
  public:
   explicit MainDialog(WindowSession& session);
@@ -22,6 +25,10 @@ class MainDialog {
   void OnCheckBox(ControlId id, int state);
   void OnManufacturerSelected(int position);
   void OnDeviceSelected(int position);
+  // The hex view, from its keyboard shortcut or the window's context menu.
+  void OnShowHexView();
+  // A file dropped onto the window; ignored while an operation runs.
+  void OnFileDropped(const std::string& path);
 
   // (x, y) is the new top-left corner of the client area on the screen.
   void OnMove(int x, int y);

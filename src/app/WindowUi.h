@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/ControlId.h"
+#include "app/HexView.h"
 #include "session/Feedback.h"
 #include "settings/PreferenceFields.h"
 
@@ -56,6 +57,7 @@ class WindowUi : public Feedback {
 
   // The main window.
   virtual void SetTitle(const std::string& title) = 0;
+  bool OffersGoingOnToTheEnd() const override { return true; }
   virtual WindowRect OuterRect() = 0;
   virtual void PlaceWindow(int x, int y, int width, int height) = 0;
   virtual void CloseWindow() = 0;
@@ -70,6 +72,10 @@ class WindowUi : public Feedback {
   // The companion window: a small picture window placed at (x, y).
   virtual void CreateCompanionWindow(int x, int y) = 0;
   virtual void DestroyCompanionWindow() = 0;
+
+  // The hex view of the chip's contents (and the data file beside them),
+  // shown while the window waits for input.
+  virtual void ShowHexView(const HexView& view) = 0;
 };
 
 }  // namespace zevode

@@ -14,6 +14,7 @@
 #include "devices/DeviceLibrary.h"
 #include "files/FileErrors.h"
 #include "link/Detection.h"
+#include "ops/Checksums.h"
 #include "ops/IdentityCheck.h"
 #include "platform/WindowMarker.h"
 #include "session/Notices.h"
@@ -194,6 +195,17 @@ ChipOperation IdentityChecked(const ChipOperation& operation) {
     if (session.settings.IdCheck == 0) return operation(session);
     return RunAfterIdentityCheck(session, OnMismatch::kRefuse, operation);
   };
+}
+
+// The admission check of the commands that work from a data file: its
+// checksums join the summary of the question. A file that cannot be read
+// is left to the operation, which says why.
+ExitStatus AnnounceFileChecksum(CliRun& run, Session& session) {
+  run.Console.SetSilent(true);
+  const std::optional<Checksum> checksum = DataFileChecksum(session);
+  run.Console.SetSilent(false);
+  if (checksum) run.Console.SetSummaryTail(", " + ChecksumText(*checksum));
+  return ExitStatus::kSuccess;
 }
 
 }  // namespace zevode

@@ -71,6 +71,11 @@ ExitStatus RunConsoleChipCommand(CliRun& run, const std::string& chip, const std
 // the command line checks unless IdCheck=0 or --no-id-check switched it off.
 ChipOperation IdentityChecked(const ChipOperation& operation);
 
+// The admission check of the commands that work from a data file: its
+// checksums join the summary of the question. A file that cannot be read
+// is left to the operation, which says why.
+ExitStatus AnnounceFileChecksum(CliRun& run, Session& session);
+
 // With --log: the run's line (its status, the chip, the file named on the
 // command line, run.Facts and the console's first difference). The status;
 // kFileError after the notice when the line could not be written to a run

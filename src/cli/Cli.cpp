@@ -51,8 +51,9 @@ constexpr std::array kCommands = {
                 cli::BlankCommand},
     CommandSpec{"verify", "BAUSTEIN DATEI",
                 "Prüfen: der Baustein gegen DATEI (binär oder HEX, das Format ergibt\n"
-                "sich aus dem Inhalt)",
-                2, 2, kChipOptions | kIdCheckSwitch, cli::VerifyCommand},
+                "sich aus dem Inhalt); --report prüft ohne Fragen bis zum Ende und\n"
+                "schreibt den Bericht (Anzahl, Bereiche, vermutliche Ursache)",
+                2, 2, kChipOptions | kIdCheckSwitch | kReportSwitch, cli::VerifyCommand},
     CommandSpec{"program", "BAUSTEIN DATEI",
                 "Brennen: DATEI (binär oder HEX) in den Baustein, danach Prüfen, wenn\n"
                 "Verify in KORVEX.INI an ist; --erase löscht vorher, --protect schreibt\n"
@@ -74,6 +75,15 @@ constexpr std::array kCommands = {
                 "(HEX) weg. Eine bestehende Datei wird erst ersetzt, wenn alles\n"
                 "geschrieben ist",
                 2, 2, kChipOptions | kFormatOption | kFFSaveSwitch, cli::ReadCommand},
+    CommandSpec{"sum", "[BAUSTEIN]",
+                "CRC-32 und 16-Bit-Bytesumme des Bausteininhalts; mit --file DATEI\n"
+                "die Prüfsummen des Abbilds der Datei über --size Bytes oder die Größe\n"
+                "von BAUSTEIN, Zellen ohne Daten als 0xFF, ohne Brenner",
+                0, 1, kChipOptions | kFileOption | kSizeOption, cli::SumCommand},
+    CommandSpec{"dump", "BAUSTEIN",
+                "zeigt den Bausteininhalt, 16 Bytes je Zeile mit ASCII, ab --from\n"
+                "(sonst 0) über --length Bytes (sonst bis zum Ende)",
+                1, 1, kChipOptions | kRangeOptions, cli::DumpCommand},
     CommandSpec{"convert", "EIN AUS",
                 "liest EIN (binär oder HEX) in ein Bausteinabbild von --size Bytes (ohne\n"
                 "--size: bis zum Ende der Daten) und schreibt es als AUS im Format --format,\n"
@@ -138,8 +148,13 @@ constexpr std::array kOptionHelp = {
                "  --repeat            program: ein Baustein nach dem anderen (unten)\n"
                "  --max-failures N    program --repeat: Ende nach N fehlerhaften Bausteinen\n"},
     OptionHelp{kSizeOption,
-               "  --size N            Größe des Abbilds (convert): dezimal, 0x hexadezimal,\n"
-               "                      mit K oder M\n"},
+               "  --size N            Größe des Abbilds (convert, sum): dezimal, 0x\n"
+               "                      hexadezimal, mit K oder M\n"},
+    OptionHelp{kReportSwitch, "  --report            verify: ohne Fragen bis zum Ende, mit Bericht\n"},
+    OptionHelp{kFileOption, "  --file DATEI        sum: die Prüfsummen von DATEI statt des Bausteins\n"},
+    OptionHelp{kRangeOptions,
+               "  --from ADRESSE      dump: ab ADRESSE (dezimal, 0x hexadezimal)\n"
+               "  --length N          dump: N Bytes\n"},
     OptionHelp{kProgramSwitches,
                "  --erase, --no-erase\n"
                "                      vor dem Brennen löschen, statt Erase\n"
@@ -384,7 +399,8 @@ int RunCli(const std::vector<std::string>& arguments, Terminal terminal, std::FI
   if (const std::optional<ExitStatus> refused = ChooseDirectory(line, environment, err)) return ToInt(*refused);
   environment.SimulatorForced = line.Simulator;
 
-  ConsoleFeedback console({terminal, line.Yes, line.Quiet}, err, in);
+  // A report runs to the end without asking, the header box included.
+  ConsoleFeedback console({terminal, line.Yes || line.Report, line.Quiet}, err, in);
   Session session(console, environment);
   CliRun run{line, console, session, out};
   run.In = in;

@@ -44,6 +44,14 @@ std::optional<uint64_t> WholeNumber(std::string_view digits, int base, uint64_t 
   return value;
 }
 
+// Decimal digits, or hexadecimal ones after 0x.
+std::optional<uint64_t> DecimalOrHex(std::string_view digits, uint64_t limit) {
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    return WholeNumber(digits.substr(2), 16, limit);
+  }
+  return WholeNumber(digits, 10, limit);
+}
+
 using Setter = std::string (*)(CommandLine&, const std::string&);
 
 struct OptionSpec {
@@ -138,6 +146,27 @@ const std::array kOptions = {
                  if (count && *count > 0) line.MaxFailures = static_cast<uint32_t>(*count);
                  return line.MaxFailures ? std::string()
                                          : "--max-failures braucht eine Zahl ab 1, nicht '" + value + "'";
+                }},
+    OptionSpec{"--report", nullptr, false, kReportSwitch,
+               [](CommandLine& line, const std::string&) {
+                 line.Report = true;
+                 return std::string();
+               }},
+    OptionSpec{"--file", nullptr, true, kFileOption,
+               [](CommandLine& line, const std::string& value) {
+                 line.File = value;
+                 return std::string(value.empty() ? "--file braucht eine Datei" : "");
+               }},
+    OptionSpec{"--from", nullptr, true, kRangeOptions,
+               [](CommandLine& line, const std::string& value) {
+                 line.From = ParseChipAddress(value);
+                 return line.From ? std::string() : "--from braucht eine Adresse wie 0x100, nicht '" + value + "'";
+               }},
+    OptionSpec{"--length", nullptr, true, kRangeOptions,
+               [](CommandLine& line, const std::string& value) {
+                 line.Length = ParseByteCount(value);
+                 return line.Length ? std::string()
+                                    : "--length braucht eine Länge von 1 Byte bis 64M, nicht '" + value + "'";
                }},
     OptionSpec{"--help", "-h", false, 0,
                [](CommandLine& line, const std::string&) {
@@ -212,14 +241,15 @@ std::optional<uint32_t> ParseByteCount(const std::string& text) {
   if (!digits.empty() && (digits.back() == 'K' || digits.back() == 'k')) unit = 1024;
   if (!digits.empty() && (digits.back() == 'M' || digits.back() == 'm')) unit = uint64_t{1024} * 1024;
   if (unit != 1) digits.remove_suffix(1);
-  int base = 10;
-  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-    base = 16;
-    digits.remove_prefix(2);
-  }
-  const std::optional<uint64_t> count = WholeNumber(digits, base, kLargestImage);
+  const std::optional<uint64_t> count = DecimalOrHex(digits, kLargestImage);
   if (!count || *count == 0 || *count * unit > kLargestImage) return std::nullopt;
   return static_cast<uint32_t>(*count * unit);
+}
+
+std::optional<uint32_t> ParseChipAddress(const std::string& text) {
+  const std::optional<uint64_t> address = DecimalOrHex(text, kLargestImage - 1);
+  if (!address) return std::nullopt;
+  return static_cast<uint32_t>(*address);
 }
 
 std::optional<uint32_t> ParsePortAddress(const std::string& text) {

@@ -22,6 +22,9 @@ enum OptionGroup : unsigned {
   kChipOption = 1u << 7,        // -p, --chip: the chip that is otherwise the first argument
   kLogOption = 1u << 8,         // --log
   kRepeatOptions = 1u << 9,     // --repeat, --max-failures
+  kReportSwitch = 1u << 10,     // --report
+  kFileOption = 1u << 11,       // --file
+  kRangeOptions = 1u << 12,     // --from, --length
 };
 
 // A stored setting replaced for this run (KORVEX.INI itself is never written).
@@ -48,6 +51,10 @@ struct CommandLine {
   std::string LogFile;                 // --log; empty: no log
   bool Repeat = false;                 // --repeat
   std::optional<uint32_t> MaxFailures;  // --max-failures
+  bool Report = false;                 // --report
+  std::string File;                    // --file
+  std::optional<uint32_t> From;        // --from
+  std::optional<uint32_t> Length;      // --length
   std::vector<SettingOverride> Overrides;
   bool Help = false;                   // -h, --help
   bool Version = false;                // --version
@@ -68,6 +75,10 @@ const char* FormatShortName(HexFormat format);
 // than kLargestImage bytes.
 inline constexpr uint32_t kLargestImage = 64u << 20;
 std::optional<uint32_t> ParseByteCount(const std::string& text);
+
+// A chip address: decimal, or hexadecimal after 0x; 0 included, below
+// kLargestImage.
+std::optional<uint32_t> ParseChipAddress(const std::string& text);
 
 // A port address in hexadecimal, with or without 0x, as KORVEX.INI writes it.
 std::optional<uint32_t> ParsePortAddress(const std::string& text);

@@ -1,5 +1,7 @@
 #include "cli/Commands.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@
 #include "ops/ChipCommands.h"
 #include "ops/ChipIdentityRead.h"
 #include "ops/IdentityCheck.h"
+#include "ops/ChipReadout.h"
+#include "ops/Checksums.h"
+#include "ops/HexDump.h"
 #include "ops/ReadChipToFile.h"
 #include "ops/VerifyAgainstFile.h"
 #include "session/Notices.h"
@@ -32,6 +37,8 @@ constexpr const char* kNoManufacturers = "Keine Hersteller";
 constexpr const char* kNoDevices = "Keine Bausteine";
 constexpr const char* kProgrammerFound = "Brenner gefunden an Port 0x%X\n";
 constexpr const char* kNoIdentity = "%s hat keine Kennung, die dieses Programmiergerät lesen kann !";
+constexpr const char* kSumFileNeedsSize = "sum: BAUSTEIN, oder --file DATEI mit --size N oder BAUSTEIN";
+constexpr const char* kBeyondChip = "Adresse 0x%lX liegt hinter dem Baustein (%lu Bytes) !";
 constexpr const char* kCannotErase = "Baustein %s hat keine Löschzeit (Erasetime 0)\nund kann nicht gelöscht werden !";
 
 void Print(CliRun& run, const std::string& text) { (void)std::fwrite(text.data(), 1, text.size(), run.Out); }
@@ -91,6 +98,34 @@ void NoteDataFile(CliRun& run, const std::string& path, ChipCrcRule rule) {
   }
 }
 
+// The whole chip read into contents by the shared frame.
+ExitStatus ReadChipContents(CliRun& run, std::vector<uint8_t>& contents, const ChipCheck& check = nullptr) {
+  return RunConsoleChipCommand(
+      run, run.Line.Arguments[0], "", ConsoleFeedback::RunBytes::kChipSize,
+      [&contents](Session& session) { return ReadChipIntoMemory(session, contents); }, check);
+}
+
+// sum --file FILE with --size N or a chip: the image's size.
+ExitStatus SumOfFile(CliRun& run) {
+  Session& session = run.session;
+  const CommandLine& line = run.Line;
+  if (line.Arguments.empty() == !line.Size) {
+    MessageBoxBeep(session, kSumFileNeedsSize);
+    return ExitStatus::kUsage;
+  }
+  if (const ExitStatus loaded = LoadRunSettings(run); loaded != ExitStatus::kSuccess) return loaded;
+  if (line.Size) {
+    session.device.MemorySize = *line.Size;
+  } else if (const ExitStatus selected = SelectChip(run, line.Arguments[0]); selected != ExitStatus::kSuccess) {
+    return selected;
+  }
+  UseDataFile(session, line.File);
+  const std::optional<Checksum> checksum = DataFileChecksum(session);
+  if (!checksum) return ExitStatus::kFileError;
+  Print(run, ChecksumText(*checksum) + "\n");
+  return ExitStatus::kSuccess;
+}
+
 }  // namespace
 
 namespace cli {
@@ -138,9 +173,19 @@ ExitStatus BlankCommand(CliRun& run) {
 ExitStatus VerifyCommand(CliRun& run) {
   InputFile data;
   if (const ExitStatus opened = data.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
-  const ExitStatus status =
-      RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(), ConsoleFeedback::RunBytes::kFileBytes,
-                            IdentityChecked([](Session& session) { return VerifyAgainstFile(session, true); }));
+  const ChipCheck announce = [&run](Session& session) { return AnnounceFileChecksum(run, session); };
+  ExitStatus status = ExitStatus::kSuccess;
+  if (!run.Line.Report) {
+    status = RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(), ConsoleFeedback::RunBytes::kFileBytes,
+                                   IdentityChecked([](Session& session) { return VerifyAgainstFile(session, true); }),
+                                   announce);
+  } else {
+    VerifyReport report;
+    status = RunConsoleChipCommand(
+        run, run.Line.Arguments[0], data.Path(), ConsoleFeedback::RunBytes::kChipSize,
+        IdentityChecked([&report](Session& session) { return VerifyToTheEnd(session, true, report); }), announce);
+    Print(run, VerifyReportText(report, run.session.device));
+  }
   NoteDataFile(run, data.Path(),
                status == ExitStatus::kSuccess ? ChipCrcRule::kWhereFileCoversIt : ChipCrcRule::kUnknown);
   return status;
@@ -152,7 +197,8 @@ ExitStatus ProgramCommand(CliRun& run) {
   if (const ExitStatus opened = data.Open(run, run.Line.Arguments[1]); opened != ExitStatus::kSuccess) return opened;
   const ExitStatus status = RunConsoleChipCommand(run, run.Line.Arguments[0], data.Path(),
                                                   ConsoleFeedback::RunBytes::kFileBytes,
-                                                  IdentityChecked(ProgramThenVerify));
+                                                  IdentityChecked(ProgramThenVerify),
+                                                  [&run](Session& session) { return AnnounceFileChecksum(run, session); });
   const bool verified = status == ExitStatus::kSuccess && run.session.settings.Verify != 0;
   NoteDataFile(run, data.Path(), verified ? ChipCrcRule::kWhereFileCoversIt : ChipCrcRule::kUnknown);
   return status;
@@ -214,9 +260,43 @@ ExitStatus ReadCommand(CliRun& run) {
         MessageBoxBeep(session, TooBigForFormatNotice(session.device.MemorySize, format(session)));
         return ExitStatus::kUsage;
       });
-  if (status == ExitStatus::kSuccess) NoteDataFile(run, path, ChipCrcRule::kFileIsTheChip);
+  if (status == ExitStatus::kSuccess) {
+    NoteDataFile(run, path, ChipCrcRule::kFileIsTheChip);
+    // The saved file read back as a chip image: what was read, as it will be programmed.
+    if (const std::optional<Checksum> checksum = DataFileChecksum(run.session)) {
+      const std::string& named = run.Line.Arguments[1];
+      const std::string shown = named == kStandardStream ? named : DisplayText(run.session.settings.LastFileName);
+      run.Console.Summary(shown + ": " + ChecksumText(*checksum));
+    }
+  }
   NoteBlankChip(run, status == ExitStatus::kBlankChip);
   return target.Deliver(run, status);
+}
+
+ExitStatus SumCommand(CliRun& run) {
+  if (!run.Line.File.empty()) return SumOfFile(run);
+  if (run.Line.Arguments.empty() || run.Line.Size) {
+    MessageBoxBeep(run.session, kSumFileNeedsSize);
+    return ExitStatus::kUsage;
+  }
+  std::vector<uint8_t> contents;
+  const ExitStatus status = ReadChipContents(run, contents);
+  if (status == ExitStatus::kSuccess) Print(run, ChecksumText(ChecksumOf(contents)) + "\n");
+  return status;
+}
+
+ExitStatus DumpCommand(CliRun& run) {
+  const CommandLine& line = run.Line;
+  const uint32_t from = line.From.value_or(0);
+  std::vector<uint8_t> contents;
+  const ExitStatus status = ReadChipContents(run, contents, [from](Session& session) {
+    if (from < session.device.MemorySize) return ExitStatus::kSuccess;
+    MessageBoxBeep(session, Formatted(kBeyondChip, static_cast<unsigned long>(from),
+                                      static_cast<unsigned long>(session.device.MemorySize)));
+    return ExitStatus::kUsage;
+  });
+  if (status == ExitStatus::kSuccess) Print(run, HexDumpText(contents, from, line.Length.value_or(UINT32_MAX)));
+  return status;
 }
 
 ExitStatus ConvertCommand(CliRun& run) {

@@ -20,7 +20,8 @@ ExitStatus InfoCommand(CliRun& run);
 ExitStatus DetectCommand(CliRun& run);
 // blank CHIP: "Leertest".
 ExitStatus BlankCommand(CliRun& run);
-// verify CHIP FILE: "Prüfen", with its question.
+// verify CHIP FILE: "Prüfen", with its question; with --report to the end,
+// the report on the output.
 ExitStatus VerifyCommand(CliRun& run);
 // program CHIP FILE: "Brennen", and the verify after it when Verify is on.
 // program, erase and verify check the chip's identity first (when it has a
@@ -35,6 +36,10 @@ ExitStatus EraseCommand(CliRun& run);
 ExitStatus IdCommand(CliRun& run);
 // read CHIP FILE: "Auslesen" into FILE in --format (or DataFormat).
 ExitStatus ReadCommand(CliRun& run);
+// sum CHIP: the chip's checksums; sum --file FILE --size N|CHIP: the file's.
+ExitStatus SumCommand(CliRun& run);
+// dump CHIP: the chip's contents as hex lines.
+ExitStatus DumpCommand(CliRun& run);
 // convert IN OUT: any data file to any format through a chip image.
 ExitStatus ConvertCommand(CliRun& run);
 

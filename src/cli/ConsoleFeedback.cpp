@@ -79,6 +79,7 @@ void ConsoleFeedback::Write(const std::string& text) {
 }
 
 void ConsoleFeedback::Notice(const std::string& text) {
+  if (silent_) return;
   ClearBar();
   Write(text.empty() || text.back() != '\n' ? text + "\n" : text);
   DrawBar();
@@ -97,7 +98,7 @@ Answer ConsoleFeedback::MessageBox(const std::string& text, Buttons buttons) {
         return Answer::kCancel;
       }
       if (options_.Yes || !options_.Console.Input) {
-        if (!options_.Quiet) Notice(OneLineSummary(text));
+        if (!options_.Quiet) Notice(OneLineSummary(text) + summaryTail_);
         if (options_.Yes) return Answer::kOk;
         Notice(kNoTerminalAnswer);
         declined_ = true;
@@ -108,6 +109,7 @@ Answer ConsoleFeedback::MessageBox(const std::string& text, Buttons buttons) {
       declined_ = true;
       return Answer::kCancel;
     case Buttons::kRetryCancel:
+    case Buttons::kRetryAllCancel:  // not offered: the console stops at a difference
       if (firstDifference_.empty()) firstDifference_ = OneLine(text);
       Notice(text);
       if (options_.Console.Input && AskAtTerminal(kRetryPrompt, 'w')) return Answer::kRetry;
@@ -134,6 +136,10 @@ std::optional<std::string> ConsoleFeedback::ReadAnswer() {
   std::string line(answer);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   return line;
+}
+
+void ConsoleFeedback::Summary(const std::string& text) {
+  if (!options_.Quiet) Notice(text);
 }
 
 bool ConsoleFeedback::AskAtTerminal(const std::string& prompt, char yesKey) {

@@ -58,6 +58,14 @@ class ConsoleFeedback : public Feedback {
   enum class NextChip { kNext, kStop, kCancelled };
   NextChip AskForNextChip();
 
+  // Text that the one-line summaries of the run's questions end with.
+  void SetSummaryTail(const std::string& tail) { summaryTail_ = tail; }
+  // A summary line of the run's own, left out when quiet.
+  void Summary(const std::string& text);
+  // While silent, notices are dropped (a side look at a file that the
+  // operation reads and reports on itself).
+  void SetSilent(bool silent) { silent_ = silent; }
+
   Answer MessageBox(const std::string& text, Buttons buttons) override;
   void PlainNotice(const std::string& text) override;
   void Beep() override;
@@ -84,6 +92,8 @@ class ConsoleFeedback : public Feedback {
   RunBytes runBytes_ = RunBytes::kChipSize;
   bool declined_ = false;
   std::string firstDifference_;
+  bool silent_ = false;
+  std::string summaryTail_;
   std::string status_;
   int maximum_ = 0;
   int position_ = 0;

@@ -6,8 +6,7 @@
 #include "base/Checksum.h"
 #include "cli/ChipCommand.h"
 #include "cli/ImageConvert.h"
-#include "files/HexReader.h"
-#include "files/SourceSize.h"
+#include "ops/FileImage.h"
 #include "session/Feedback.h"
 #include "session/Session.h"
 
@@ -37,15 +36,10 @@ class SilentFeedback : public Feedback {
 std::optional<FileChecksum> CheckDataFile(Session& session, const std::string& path, uint32_t chipSize) {
   session.device.MemorySize = chipSize;
   UseDataFile(session, path);
-  const HexFormat source = DetectFormat(session);
-  if (source == HexFormat::None) return std::nullopt;
-  const bool fits = source == HexFormat::Binary ? MeasureBinaryFile(session) == kOk : CheckHexSize(session) == kOk;
-  if (!fits) return std::nullopt;
-  std::vector<uint8_t> image(chipSize, kErased);
-  std::vector<bool> covered(chipSize, false);
-  if (!ReadSourceImage(session, source, image, &covered)) return std::nullopt;
-  return FileChecksum{ChecksumOf(image).Crc32(),
-                      std::all_of(covered.begin(), covered.end(), [](bool cell) { return cell; })};
+  FileImage image;
+  if (LoadDataFileImage(session, image) != kOk) return std::nullopt;
+  return FileChecksum{ChecksumOf(image.Bytes).Crc32(),
+                      std::all_of(image.Covered.begin(), image.Covered.end(), [](uint8_t cell) { return cell != 0; })};
 }
 
 std::optional<FileChecksum> ChecksumOfFile(const Session& session, const std::string& path, uint32_t chipSize) {

@@ -16,6 +16,7 @@
 #include "files/LineSink.h"
 #include "files/SavedFile.h"
 #include "files/SourceSize.h"
+#include "ops/FileImage.h"
 #include "ops/ReadChipToFile.h"
 #include "ops/SaveBinaryFile.h"
 #include "session/Notices.h"
@@ -45,57 +46,6 @@ std::optional<uint32_t> SourceExtent(Session& session, HexFormat format) {
     return std::nullopt;
   }
   return files.HighestAddress + 1;
-}
-
-bool ReadBinary(Session& session, std::vector<uint8_t>& image) {
-  FileHandle file = OpenStream(session.settings.LastFilePath, "rb");
-  if (!file) {
-    ShowDataFileError(session, errno);
-    return false;
-  }
-  const size_t length = session.files.ByteCount;
-  errno = 0;
-  if (std::fread(image.data(), 1, length, file.get()) != length) {
-    ShowDataFileError(session, errno);
-    return false;
-  }
-  return true;
-}
-
-// Every data record at its address, later records winning, as the ChipBuffer
-// is filled for programming.
-bool ReadHexRecords(Session& session, HexFormat format, std::vector<uint8_t>& image, std::vector<bool>* covered) {
-  FileState& files = session.files;
-  files.InputFile = OpenStream(session.settings.LastFilePath, "r");
-  if (!files.InputFile) {
-    ShowDataFileError(session, errno);
-    return false;
-  }
-  files.ChipAddress = 0;
-  StartHexPass(session);
-  StatusCode result = kOk;
-  do {
-    if (CancelSignalled()) {
-      files.InputFile.reset();
-      return false;
-    }
-    result = ReadHexRecord(session, format);
-    if (files.HighestAddress >= image.size()) {
-      files.InputFile.reset();
-      MessageBoxBeep(session, kTooMuchDataMessage);
-      return false;
-    }
-    if (result == kOk) {
-      std::copy_n(files.BlockBuffer.begin(), files.BlockFill, image.begin() + files.ChipAddress);
-      if (covered != nullptr) std::fill_n(covered->begin() + files.ChipAddress, files.BlockFill, true);
-    }
-  } while (result != kFileError && result != kEndOfHexData);
-  files.InputFile.reset();
-  if (result == kFileError) {
-    MessageBoxBeep(session, kHexReadFailedMessage);
-    return false;
-  }
-  return true;
 }
 
 bool WriteLine(LineSink& sink, const char* record) {
@@ -165,12 +115,6 @@ ExitStatus WriteImage(Session& session, const std::string& out, HexFormat format
 
 }  // namespace
 
-bool ReadSourceImage(Session& session, HexFormat source, std::vector<uint8_t>& image, std::vector<bool>* covered) {
-  if (source != HexFormat::Binary) return ReadHexRecords(session, source, image, covered);
-  if (covered != nullptr) std::fill_n(covered->begin(), session.files.ByteCount, true);
-  return ReadBinary(session, image);
-}
-
 ExitStatus ConvertFile(Session& session, const std::string& in, const std::string& out, const FormatForSize& formatFor,
                        std::optional<uint32_t> size) {
   UseDataFile(session, in);
@@ -189,11 +133,11 @@ ExitStatus ConvertFile(Session& session, const std::string& in, const std::strin
   const bool fits = source == HexFormat::Binary ? MeasureBinaryFile(session) == kOk : CheckHexSize(session) == kOk;
   if (!fits) return ExitStatus::kFileError;
 
-  std::vector<uint8_t> image(*size, kErased);
-  const bool read = ReadSourceImage(session, source, image, nullptr);
+  FileImage image{std::vector<uint8_t>(*size, kErased), {}};
+  const bool read = ReadFileImage(session, source, image, [] { return CancelSignalled(); });
   if (CancelSignalled()) return ExitStatus::kCancelled;
   if (!read) return ExitStatus::kFileError;
-  return WriteImage(session, out, format, image);
+  return WriteImage(session, out, format, image.Bytes);
 }
 
 }  // namespace zevode

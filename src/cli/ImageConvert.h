@@ -26,10 +26,4 @@ using FormatForSize = std::function<HexFormat(uint32_t size)>;
 ExitStatus ConvertFile(Session& session, const std::string& in, const std::string& out, const FormatForSize& formatFor,
                        std::optional<uint32_t> size);
 
-// The data of the current data file (LastFilePath), found to be in source
-// and measured (MeasureBinaryFile, or DetectFormat's count), into image at
-// its addresses; covered, when given (as long as image), marks the cells
-// that the file holds. False after the notice, or on Ctrl-C.
-bool ReadSourceImage(Session& session, HexFormat source, std::vector<uint8_t>& image, std::vector<bool>* covered);
-
 }  // namespace zevode

@@ -57,7 +57,8 @@ ExitStatus ProgramChipAfterChip(CliRun& run) {
     run.Facts.ChipCrc.reset();
     const ExitStatus programmed =
         RunConsoleChipCommand(run, chip, data.Path(), ConsoleFeedback::RunBytes::kFileBytes,
-                              IdentityChecked(ProgramThenVerify));
+                              IdentityChecked(ProgramThenVerify),
+                              [&run](Session& checked) { return AnnounceFileChecksum(run, checked); });
     if (programmed == ExitStatus::kSuccess && session.settings.Verify != 0 && file->CoversChip) {
       run.Facts.ChipCrc = file->Crc;
     }

@@ -1,13 +1,19 @@
 #include "gui/MainWindow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QUrl>
 #include <array>
 
 #include "app/MainDialog.h"
@@ -106,6 +112,18 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
   setWindowIcon(QIcon(QStringLiteral(":/pictures/zevode-icon.png")));
   CreateControls();
   setFixedSize(DialogUnits(font()).Size(kWindowWidth, kWindowHeight));
+  // The hex view has no control of its own, so that no specified control
+  // moves: a shortcut, and the window's context menu that names it.
+  auto* showContents = new QAction(QStringLiteral("Bausteininhalt anzeigen"), this);
+  showContents->setObjectName(QStringLiteral("actionHexView"));
+  showContents->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  showContents->setShortcutContext(Qt::WindowShortcut);
+  addAction(showContents);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  setAcceptDrops(true);
+  connect(showContents, &QAction::triggered, this, [this] {
+    if (controller_ != nullptr) controller_->OnShowHexView();
+  });
 }
 
 void MainWindow::CreateControls() {
@@ -194,6 +212,29 @@ bool MainWindow::CloseWithoutReminder() {
 
 void MainWindow::CancelOperation() {
   if (controller_ != nullptr) controller_->OnButton(ControlId::kCancelButton);
+}
+
+namespace {
+
+// The path of a drop that carries exactly one local file; empty otherwise.
+QString DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().front();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty() || controller_ == nullptr) return;
+  event->acceptProposedAction();
+  const QByteArray bytes = path.toUtf8();
+  controller_->OnFileDropped(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

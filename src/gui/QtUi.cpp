@@ -14,6 +14,7 @@
 
 #include "gui/CompanionWidget.h"
 #include "gui/GermanFileDetails.h"
+#include "gui/HexViewWidget.h"
 #include "gui/MainWindow.h"
 #include "gui/PreferencesWidget.h"
 
@@ -80,9 +81,14 @@ Answer ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
   QMessageBox box(icon, ProgramName(), FromStd(text), QMessageBox::NoButton, parent);
   box.setTextFormat(Qt::PlainText);
   QPushButton* retry = nullptr;
+  QPushButton* all = nullptr;
   QPushButton* ok = nullptr;
-  if (buttons == Buttons::kRetryCancel) {
+  if (buttons == Buttons::kRetryCancel || buttons == Buttons::kRetryAllCancel) {
     retry = box.addButton(QStringLiteral("Wiederholen"), QMessageBox::AcceptRole);
+    if (buttons == Buttons::kRetryAllCancel) {
+      all = box.addButton(QStringLiteral("Alle"), QMessageBox::AcceptRole);
+      all->setObjectName(QStringLiteral("AllButton"));
+    }
   } else {
     ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   }
@@ -92,6 +98,7 @@ Answer ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
   box.exec();
   const QAbstractButton* clicked = box.clickedButton();
   if (clicked != nullptr && clicked == retry) return Answer::kRetry;
+  if (clicked != nullptr && clicked == all) return Answer::kAll;
   if (clicked != nullptr && clicked == ok) return Answer::kOk;
   if (cancel == nullptr) return Answer::kOk;  // an OK box closed otherwise
   return Answer::kCancel;
@@ -103,6 +110,11 @@ QtUi::QtUi() {
 }
 
 QtUi::~QtUi() = default;
+
+void QtUi::ShowHexView(const HexView& view) {
+  HexViewWidget widget(view, window_.get());
+  widget.exec();
+}
 
 Answer QtUi::MessageBox(const std::string& text, Buttons buttons) {
   return ShowBox(window_.get(), QMessageBox::Information, text, buttons);

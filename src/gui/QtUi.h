@@ -46,6 +46,7 @@ class QtUi : public WindowUi {
   bool RunPrefsDialog(PrefsFields& fields, const PrefsValidator& validate) override;
   void CreateCompanionWindow(int x, int y) override;
   void DestroyCompanionWindow() override;
+  void ShowHexView(const HexView& view) override;
 
  private:
   std::unique_ptr<MainWindow> window_;

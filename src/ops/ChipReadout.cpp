@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "files/HexFormat.h"
 #include "link/ChipActions.h"
+#include "link/LinkCommandScope.h"
 #include "ops/HeaderBox.h"
 #include "session/Notices.h"
 #include "session/Progress.h"
@@ -36,6 +37,38 @@ uint32_t ReadChipBlock(Session& session, uint32_t end) {
   }
   files.BlockFill = fill;
   return fill;
+}
+
+bool ReadChipContents(Session& session, std::vector<uint8_t>& contents) {
+  FileState& files = session.files;
+  const uint32_t size = session.device.MemorySize;
+  contents.resize(size);
+  StartReading(session);
+  files.ChipAddress = 0;
+  RestartAddressing(session);
+  while (files.ChipAddress < size) {
+    const uint32_t start = files.ChipAddress;
+    const uint32_t count = ReadChipBlock(session, size);
+    if (session.CancelRequested != 0 || session.link.LinkFailed) break;
+    std::copy_n(files.BlockBuffer.begin(), count, contents.begin() + start);
+  }
+  EndReading(session);
+  return session.CancelRequested == 0 && !session.link.LinkFailed;
+}
+
+StatusCode ReadChipIntoMemory(Session& session, std::vector<uint8_t>& contents) {
+  LinkCommandScope command(session.link);
+  SetProgressRange(session, session.device.MemorySize);
+  EnterIdle(session);
+  if (session.link.LinkFailed) return kTimeOut;
+  session.feedback.AllowCancel(true);
+  SetStatus(session, kContentsStatus);
+  PowerUp(session);
+  const bool whole = ReadChipContents(session, contents);
+  PowerDown(session);
+  SetProgressPosition(session, 0);
+  if (session.link.LinkFailed) return kTimeOut;
+  return whole ? kOk : kCancelled;
 }
 
 }  // namespace zevode

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Format.h"
 #include "files/DataFile.h"
@@ -13,6 +14,8 @@
 #include "files/SourceSize.h"
 #include "link/ChipActions.h"
 #include "link/LinkCommandScope.h"
+#include "ops/ChipReadout.h"
+#include "ops/FileImage.h"
 #include "ops/HeaderBox.h"
 #include "session/Notices.h"
 #include "session/Progress.h"
@@ -59,8 +62,13 @@ StatusCode StopComparing(Session& session, StatusCode result) {
   return session.link.LinkFailed ? kTimeOut : result;
 }
 
-// agreed: the whole file was compared and the chip holds it.
-StatusCode VerifyBinary(Session& session, bool showHeader, bool& agreed) {
+// How a comparison with a box per difference ended.
+struct Comparison {
+  bool Agreed = false;    // the whole file was compared and the chip holds it
+  bool ToTheEnd = false;  // "Alle" was chosen in a difference box
+};
+
+StatusCode VerifyBinary(Session& session, bool showHeader, Comparison& comparison) {
   FileState& files = session.files;
   SetProgressRange(session, files.ByteCount);
   if (const std::optional<StatusCode> early = StartComparing(session, HexFormat::Binary, showHeader)) return *early;
@@ -77,7 +85,7 @@ StatusCode VerifyBinary(Session& session, bool showHeader, bool& agreed) {
     result = ReadBlock(session, kBlock);
     if (result == kOk) {
       ClipBlockToSpan(files, end);
-      result = CompareBlock(session, files.ChipAddress, files.BlockFill);
+      result = CompareBlock(session, files.ChipAddress, files.BlockFill, comparison.ToTheEnd);
     }
     if (result == kOk) {
       --blocks;
@@ -86,11 +94,11 @@ StatusCode VerifyBinary(Session& session, bool showHeader, bool& agreed) {
   } while (blocks > 0 && result == kOk);
 
   result = StopComparing(session, result);
-  agreed = result == kOk;
+  comparison.Agreed = result == kOk;
   return result;
 }
 
-StatusCode VerifyHex(Session& session, HexFormat format, bool showHeader, bool& agreed) {
+StatusCode VerifyHex(Session& session, HexFormat format, bool showHeader, Comparison& comparison) {
   FileState& files = session.files;
   SetProgressRange(session, files.ByteCount);
   if (const std::optional<StatusCode> early = StartComparing(session, format, showHeader)) return *early;
@@ -109,13 +117,13 @@ StatusCode VerifyHex(Session& session, HexFormat format, bool showHeader, bool& 
       result = kFileError;
       break;
     }
-    result = CompareBlock(session, files.ChipAddress, files.BlockFill);
+    result = CompareBlock(session, files.ChipAddress, files.BlockFill, comparison.ToTheEnd);
   } while (result == kOk || result == kRecordWithoutData);
 
   result = StopComparing(session, result);
   switch (result) {
     case kEndOfHexData:
-      agreed = true;
+      comparison.Agreed = true;
       return kOk;
     case kFileError:
       MessageBoxBeep(session, beyondChip ? kTooMuchDataMessage : kHexReadFailedMessage);
@@ -125,10 +133,24 @@ StatusCode VerifyHex(Session& session, HexFormat format, bool showHeader, bool& 
   }
 }
 
+// After "Alle": the whole chip compared once more without boxes, and the
+// report in a box of its own.
+StatusCode ReportToTheEnd(Session& session) {
+  VerifyReport report;
+  const StatusCode result = VerifyToTheEnd(session, false, report);
+  if (report.DifferingBytes != 0) {
+    std::string text = VerifyReportText(report, session.device);
+    text.pop_back();  // a box needs no line end after its last line
+    MessageBoxBeep(session, text);
+  }
+  return result;
+}
+
 }  // namespace
 
-StatusCode CompareBlock(Session& session, uint32_t start, uint32_t count) {
+StatusCode CompareBlock(Session& session, uint32_t start, uint32_t count, bool& toTheEnd) {
   FileState& files = session.files;
+  const Buttons buttons = session.feedback.OffersGoingOnToTheEnd() ? Buttons::kRetryAllCancel : Buttons::kRetryCancel;
   files.ChipAddress = start;
   StartReading(session);
   ReleaseDataLines(session);
@@ -140,13 +162,14 @@ StatusCode CompareBlock(Session& session, uint32_t start, uint32_t count) {
     const uint8_t read = ReadByteAt(session, files.ChipAddress);
     if (session.link.LinkFailed) break;  // the value is what an earlier answer left
     if (read != files.BlockBuffer[i]) {
-      answer = MessageBoxBeep(session, DifferenceText(files, files.BlockBuffer[i], read), Buttons::kRetryCancel);
+      answer = MessageBoxBeep(session, DifferenceText(files, files.BlockBuffer[i], read), buttons);
     }
     ++files.ChipAddress;
     ProgressStep(session);
-    if (answer == Answer::kCancel || session.CancelRequested != 0) break;
+    if (answer == Answer::kCancel || answer == Answer::kAll || session.CancelRequested != 0) break;
   }
   EndReading(session);
+  toTheEnd = answer == Answer::kAll;
 
   if (session.link.LinkFailed) return kTimeOut;
   if (answer) return kVerifyDiffers;
@@ -174,11 +197,11 @@ StatusCode VerifyAgainstFile(Session& session, bool showHeader) {
   }
 
   StatusCode result = kFileError;
-  bool agreed = false;
+  Comparison comparison;
   if (format == HexFormat::Binary) {
-    if (MeasureBinaryFile(session) == kOk) result = VerifyBinary(session, showHeader, agreed);
+    if (MeasureBinaryFile(session) == kOk) result = VerifyBinary(session, showHeader, comparison);
   } else if (CheckHexSize(session) == kOk) {
-    result = VerifyHex(session, format, showHeader, agreed);
+    result = VerifyHex(session, format, showHeader, comparison);
   }
   files.InputFile.reset();
   // Every way out leaves the programmer switched off. On a dead link the
@@ -186,8 +209,33 @@ StatusCode VerifyAgainstFile(Session& session, bool showHeader) {
   if (!session.link.LinkFailed) PowerDown(session);
   // The result only once the chip is off: a link that died in the
   // power-down has been reported, and then nothing is success.
-  if (!agreed) return result;
+  if (comparison.ToTheEnd && !session.link.LinkFailed) return ReportToTheEnd(session);
+  if (!comparison.Agreed) return result;
   if (session.link.LinkFailed) return kTimeOut;
+  MessageBoxBeep(session, kVerifyClean);
+  return kOk;
+}
+
+StatusCode VerifyToTheEnd(Session& session, bool showHeader, VerifyReport& report) {
+  LinkCommandScope command(session.link);
+  report = VerifyReport{};
+  if (session.link.LinkFailed) return kTimeOut;
+  FileImage file;
+  if (LoadDataFileImage(session, file) != kOk) return kFileError;
+  const HexFormat format = HexFormatFromSetting(session.settings.DataFormat);
+  SetProgressRange(session, session.device.MemorySize);
+  if (const std::optional<StatusCode> early = StartComparing(session, format, showHeader)) return *early;
+
+  std::vector<uint8_t> chip;
+  const bool whole = ReadChipContents(session, chip);
+  const StatusCode result = StopComparing(session, kOk);
+  if (result != kOk) return result;
+  if (!whole) {
+    MessageBoxBeep(session, kVerifyCancelled);
+    return kVerifyDiffers;
+  }
+  report = DiagnoseDifferences(chip, file.Bytes, file.Covered, session.device);
+  if (report.DifferingBytes != 0) return kVerifyDiffers;
   MessageBoxBeep(session, kVerifyClean);
   return kOk;
 }

@@ -9,8 +9,10 @@ namespace zevode {
 // message pump and "Abbrechen". The window implements it, and so does the
 // console front-end; tests record it.
 
-enum class Buttons { kOk, kRetryCancel, kOkCancel };
-enum class Answer { kOk, kRetry, kCancel };
+// kRetryAllCancel: a difference box that also offers to go on to the end
+// without a box per difference ("Alle", answered kAll).
+enum class Buttons { kOk, kRetryCancel, kOkCancel, kRetryAllCancel };
+enum class Answer { kOk, kRetry, kCancel, kAll };
 
 class Feedback {
  public:
@@ -34,6 +36,9 @@ class Feedback {
 
   // Makes "Abbrechen" usable (or not) while an operation runs.
   virtual void AllowCancel(bool allowed) = 0;
+  // Whether a difference box may offer "Alle" (kRetryAllCancel): a window
+  // can show the report that follows it; a console stops at a difference.
+  virtual bool OffersGoingOnToTheEnd() const { return false; }
 };
 
 }  // namespace zevode

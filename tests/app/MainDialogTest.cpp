@@ -313,6 +313,40 @@ TEST_F(MainDialogTest, CompanionWindowSitsBesideTheMainWindow) {
   EXPECT_EQ(ui.calls, (std::vector<std::string>{"CreateCompanionWindow 323 123", "DestroyCompanionWindow"}));
 }
 
+// A dropped file is taken as "Neue Datei" takes a chosen one, with the
+// same refusal of a line end in its name, and never while an operation runs.
+TEST_F(MainDialogTest, ADroppedFileBecomesTheDataFile) {
+  struct Case {
+    const char* name;
+    std::string path;
+    bool busy;
+    std::string lastFileName;  // afterwards
+    std::vector<std::string> notices;
+  };
+  const Case cases[] = {
+      {"taken", dir.File("new.hex"), false, "new.hex", {}},
+      {"a line end in the name", dir.File("new\n.hex"), false, "old.bin",
+       {"Der Dateiname enthält einen Zeilenumbruch !\n\nBitte die Datei umbenennen."}},
+      {"while an operation runs", dir.File("new.hex"), true, "old.bin", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainDialog dialog(session);
+    session.settings.LastFilePath = dir.File("old.bin");
+    session.settings.LastFileName = "old.bin";
+    session.CompanionWindowOpen = c.busy;
+    ui.calls.clear();
+    dialog.OnFileDropped(c.path);
+    EXPECT_EQ(session.settings.LastFileName, c.lastFileName);
+    EXPECT_EQ(ui.Notices(), c.notices);
+    if (c.lastFileName == "new.hex") {
+      EXPECT_EQ(session.settings.LastFilePath, dir.File("new.hex"));
+      EXPECT_EQ(ui.calls, (std::vector<std::string>{"SetControlText 1005 new.hex"}));
+    }
+  }
+  session.CompanionWindowOpen = false;
+}
+
 }  // namespace
 
 }  // namespace zevode

@@ -11,6 +11,7 @@
 #include "backend/PortAccess.h"
 #include "base/Format.h"
 #include "link/Exchange.h"
+#include "platform/WindowMarker.h"
 #include "sim/ProgrammerBox.h"
 #include "support/ProcFixture.h"
 #include "support/ScriptedUi.h"
@@ -42,6 +43,7 @@ TEST_F(StartUpPortAccessTest, StartUpWithTheSimulatorFindsTheBoxWithoutANotice) 
   ASSERT_NE(Box(), nullptr);
   EXPECT_EQ(Box()->Exchanges(), 18u);  // one detection
   EXPECT_TRUE(Box()->Trace().empty());  // the running program keeps no trace
+  EXPECT_EQ(ui.title, "ZEVode V1.46");
 }
 
 TEST_F(StartUpPortAccessTest, StartUpWithAnUnpluggedSimulatorEndsInDemoMode) {
@@ -53,6 +55,9 @@ TEST_F(StartUpPortAccessTest, StartUpWithAnUnpluggedSimulatorEndsInDemoMode) {
                           std::string("MessageBox[OK] ") + kHardwareNotFoundNotice};
   EXPECT_EQ(Lines(ui.calls.begin() + 2, ui.calls.begin() + 6), expected);
   EXPECT_TRUE(session.DemoMode);
+  // The shown title says so; the window's marker keeps its own title.
+  EXPECT_EQ(ui.title, "ZEVode V1.46 – Demo-Modus, kein Brenner");
+  EXPECT_TRUE(WindowMarker::Exists(session.environment.MarkerDirectory, "ZEVode V1.46"));
 }
 
 // An address typed into the preferences dialog is taken as typed ("378" is

@@ -77,8 +77,29 @@ TEST_F(VerifyCommandTest, ChangedByteInTheImageShowsExactlyItsAddress) {
       Formatted("Verifyfehler an Adresse 0x00001234\nHEX-Zeile 00000000\nByte 0x%02X\nGelesen 0x%02X",
                 static_cast<uint8_t>(Pattern()[0x1234]), static_cast<uint8_t>(image[0x1234]));
   EXPECT_EQ(ui.Notices(), (Lines{kHeader, difference}));
-  EXPECT_EQ(ui.CallsStartingWith("MessageBox[RetryCancel]"), Lines{"MessageBox[RetryCancel] " + difference});
+  EXPECT_EQ(ui.CallsStartingWith("MessageBox[RetryAllCancel]"), Lines{"MessageBox[RetryAllCancel] " + difference});
   EXPECT_EQ(ui.texts[ControlId::kStatusLine], "Warte auf Eingaben");
+}
+
+// "Alle" in the first difference box: no box for the other differences, the
+// report in one box of its own, the socket powered down.
+TEST_F(VerifyCommandTest, AllInADifferenceBoxGoesOnToTheReport) {
+  std::string image = Pattern();
+  for (const size_t address : {0x100, 0x101, 0x2000}) image[address] = '\0';
+  Start(image);
+  UseRom();
+  ui.answers = {Answer::kOk, Answer::kAll};
+  dialog.OnButton(ControlId::kVerifyButton);
+  const std::string difference =
+      Formatted("Verifyfehler an Adresse 0x00000100\nHEX-Zeile 00000000\nByte 0x%02X\nGelesen 0x00",
+                static_cast<uint8_t>(Pattern()[0x100]));
+  EXPECT_EQ(ui.Notices(), (Lines{kHeader, difference,
+                                 "Unterschiede: 3 von 32768 Bytes\n  0x000100-0x000101 (2 Bytes)\n  0x002000\n"
+                                 "Vermutliche Ursache: Nur Bits, die in der Datei 1 sind, lesen 0: Bits lassen sich "
+                                 "nicht auf 1 setzen."}));
+  EXPECT_EQ(ui.CallsStartingWith("MessageBox[RetryAllCancel]").size(), 1u);
+  EXPECT_EQ(ui.texts[ControlId::kStatusLine], "Warte auf Eingaben");
+  EXPECT_EQ(Box().VccLevel(), 0);
 }
 
 TEST_F(VerifyCommandTest, WithoutACurrentFileTheOpenDialogComesFirst) {

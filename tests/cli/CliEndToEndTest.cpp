@@ -155,7 +155,10 @@ TEST(CliEndToEndTest, CtrlCAtAQuestionOrInAConversionIsACancelledRun) {
 TEST(CliEndToEndTest, ChipCommandsOnTheSimulatedBox) {
   const std::string blankChip = Cells(64, '\xFF');
   const std::string written = Cells(64, '\xCC');
-  const std::string verifySummary = "TINY64, EEPROM prüfen (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F)\n";
+  const std::string verifyLine = "TINY64, EEPROM prüfen (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F), ";
+  // The file's checksums, as zlib.crc32 and a byte sum give them.
+  const std::string verifySummary = verifyLine + "CRC-32 0xCC9D1AEC, Summe 0x3300\n";
+  const std::string changedSummary = verifyLine + "CRC-32 0x9115B666, Summe 0x3234\n";
   const std::string checksumNotice = "Prüfsumme der HEX-Zeile 1 stimmt nicht !\n\nGelesen 0x00C0\nBerechnet 0x0030\n";
   struct Case {
     const char* name;
@@ -179,8 +182,8 @@ TEST(CliEndToEndTest, ChipCommandsOnTheSimulatedBox) {
       {"verify agrees", written, {"verify", "--yes", "TINY64", "same.bin"}, 0,
        verifySummary + "Keine Fehler beim Prüfen !\n", written},
       {"verify with one changed byte", written, {"verify", "--yes", "TINY64", "changed.bin"}, 1,
-       verifySummary + "Verifyfehler an Adresse 0x00000021\nHEX-Zeile 00000000\nByte 0x00\nGelesen 0xCC\n", written},
-      {"verify declined", written, {"verify", "TINY64", "changed.bin"}, 5, verifySummary + kDeclined, written},
+       changedSummary + "Verifyfehler an Adresse 0x00000021\nHEX-Zeile 00000000\nByte 0x00\nGelesen 0xCC\n", written},
+      {"verify declined", written, {"verify", "TINY64", "changed.bin"}, 5, changedSummary + kDeclined, written},
       {"verify of a missing file", written, {"verify", "--yes", "TINY64", "missing.bin"}, 4,
        "Fehler beim Öffnen der Datei\n\nmissing.bin\n\nDatei oder Verzeichnis existiert nicht\n", written},
       // The counting pass shows the record's fault, the comparison shows it again and gives up.

@@ -50,7 +50,8 @@ TEST(CliProgramTest, ProgramVerifyAndReadBackInEveryFormat) {
     result = f.Run({"program", "--yes", "TINY64", "source.dat"});
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Err, std::string("TINY64, EEPROM programmieren ") + c.label +
-                              ", Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F)\nKeine Fehler beim Prüfen !\n");
+                              ", Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F), CRC-32 0x671ADE28, Summe 0x2808\n"
+                              "Keine Fehler beim Prüfen !\n");
     EXPECT_TRUE(f.Chip() == chip);
     EXPECT_FALSE(f.dir.Exists("eepromtemp.tmp"));  // DeleteTemp is on by default
 
@@ -69,7 +70,9 @@ TEST(CliProgramTest, ProgramVerifyAndReadBackInEveryFormat) {
 
 TEST(CliProgramTest, WhatEndsAProgrammingRun) {
   const std::string written(64, '\xCC');
-  const std::string summary = "TINY64, EEPROM programmieren (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F)\n";
+  const std::string summary =
+      "TINY64, EEPROM programmieren (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F), "
+      "CRC-32 0x671ADE28, Summe 0x2808\n";
   struct Case {
     const char* name;
     std::string ini;
@@ -185,13 +188,25 @@ TEST(CliProgramTest, SectorFlashIsNeverWrittenByteByByte) {
     const char* chip;
     const char* fault;
     bool sectors;
+    const char* checksums;  // of the file over the chip's size (zlib.crc32, byte sum)
   };
+  const char* const k32K = "CRC-32 0xCA69DF2A, Summe 0xE9AA";
+  const char* const k64K = "CRC-32 0xB62739EC, Summe 0x69AA";
+  const char* const k128K = "CRC-32 0x787EC44C, Summe 0x69AA";
+  const char* const k256K = "CRC-32 0xD9767A3A, Summe 0x69AA";
   const Case cases[] = {
-      {"AT29C256", "none", true},       {"AT29C512", "none", true},   {"AT29C010A", "none", true},
-      {"AT29C020", "none", true},       {"AT29C040A", "none", true},  {"SST29EE512", "none", true},
-      {"SST29EE010", "none", true},     {"SST29EE020", "none", true}, {"W29EE011", "none", true},
-      {"W29C020", "none", true},        {"AT28C64B", "preempt=20000@5", false},
-      {"AT28C256", "preempt=20000@5", false},
+      {"AT29C256", "none", true, k32K},
+      {"AT29C512", "none", true, k64K},
+      {"AT29C010A", "none", true, k128K},
+      {"AT29C020", "none", true, k256K},
+      {"AT29C040A", "none", true, "CRC-32 0xD0E58901, Summe 0x69AA"},
+      {"SST29EE512", "none", true, k64K},
+      {"SST29EE010", "none", true, k128K},
+      {"SST29EE020", "none", true, k256K},
+      {"W29EE011", "none", true, k128K},
+      {"W29C020", "none", true, k256K},
+      {"AT28C64B", "preempt=20000@5", false, "CRC-32 0x5A6B2BB2, Summe 0x49AA"},
+      {"AT28C256", "preempt=20000@5", false, k32K},
   };
   std::string data(300, '\0');
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 7) ^ 0x5A);
@@ -208,8 +223,8 @@ TEST(CliProgramTest, SectorFlashIsNeverWrittenByteByByte) {
         c.sectors ? std::string("PAGEWRITE aus: ") + c.chip + " nimmt nur ganze Sektoren, es wird seitenweise gebrannt.\n"
                   : "";
     EXPECT_EQ(result.Err, notice + c.chip +
-                              ", EEPROM programmieren (BIN), Anzahl Bytes: 300 (0x12C), Höchste Adresse: 299 (0x12B)\n"
-                              "Keine Fehler beim Prüfen !\n");
+                              ", EEPROM programmieren (BIN), Anzahl Bytes: 300 (0x12C), Höchste Adresse: 299 (0x12B), " +
+                              c.checksums + "\nKeine Fehler beim Prüfen !\n");
     EXPECT_EQ(f.Chip().substr(0, data.size()), data);
   }
 }

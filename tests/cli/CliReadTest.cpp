@@ -57,7 +57,7 @@ TEST(CliReadTest, EveryFormatReadsBackIntoTheChip) {
       CliResult result = f.Run({"read", "--yes", "TINY64", "dump.out", "--format", c.format, ffSave});
       EXPECT_EQ(result.ExitCode, 0);
       EXPECT_EQ(result.Err, std::string("TINY64, EEPROM auslesen ") + c.label + ", Anzahl Bytes: 64 (0x40)\n" +
-                                "\nEEPROM gelesen\n");
+                                "\nEEPROM gelesen\ndump.out: CRC-32 0xA51C305D, Summe 0x261F\n");
       // The chip agrees with its file, and the file holds the chip.
       result = f.Run({"verify", "--yes", "--quiet", "TINY64", "dump.out"});
       EXPECT_EQ(result.ExitCode, 0);

@@ -8,11 +8,15 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include "app/MainDialog.h"
 #include "app/WindowSession.h"
@@ -225,6 +229,8 @@ TEST_F(MainWindowTest, MessageBoxesSpeakGerman) {
        {QStringLiteral("OK"), QStringLiteral("Abbrechen")}},
       {Buttons::kRetryCancel, QStringLiteral("Wiederholen"), Answer::kRetry,
        {QStringLiteral("Wiederholen"), QStringLiteral("Abbrechen")}},
+      {Buttons::kRetryAllCancel, QStringLiteral("Alle"), Answer::kAll,
+       {QStringLiteral("Wiederholen"), QStringLiteral("Alle"), QStringLiteral("Abbrechen")}},
   };
   for (const Case& c : cases) {
     QStringList shown;
@@ -240,6 +246,37 @@ TEST_F(MainWindowTest, MessageBoxesSpeakGerman) {
     expected.sort();
     EXPECT_EQ(shown, expected);
   }
+}
+
+// The platform's drop event with one local file, as a file manager sends it:
+// the file becomes the data file; a drop of two files is not taken.
+TEST_F(MainWindowTest, AFileDroppedOntoTheWindowBecomesTheDataFile) {
+  Start();
+  dir.Write("dropped.hex", ":00000001FF\n");
+  struct Case {
+    QList<QUrl> urls;
+    bool taken;
+  };
+  const Case cases[] = {
+      {{QUrl::fromLocalFile(QString::fromStdString(dir.File("dropped.hex")))}, true},
+      {{QUrl::fromLocalFile(QString::fromStdString(dir.File("a.bin"))), QUrl::fromLocalFile(QString::fromStdString(dir.File("b.bin")))}, false},
+      {{QUrl(QStringLiteral("https://example.org/rom.bin"))}, false},
+  };
+  for (const Case& c : cases) {
+    session.settings.LastFilePath = dir.File("before.bin");
+    session.settings.LastFileName = "before.bin";
+    QMimeData data;
+    data.setUrls(c.urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&ui.Window(), &enter);
+    EXPECT_EQ(enter.isAccepted(), c.taken);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&ui.Window(), &drop);
+    EXPECT_EQ(session.settings.LastFilePath, c.taken ? dir.File("dropped.hex") : dir.File("before.bin"));
+    EXPECT_EQ(session.settings.LastFileName, c.taken ? "dropped.hex" : "before.bin");
+  }
+  EXPECT_EQ(Find<QLineEdit>(1005)->text(), QStringLiteral("dropped.hex"));
+  EXPECT_EQ(session.settings.DataPath, dir.Path());
 }
 
 TEST_F(MainWindowTest, CompanionWindowCarriesTheBusyTitle) {

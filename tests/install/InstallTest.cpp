@@ -193,7 +193,7 @@ TEST(InstallTest, CommandLineHasItsManualPageAndCompletion) {
   EXPECT_EQ(completed.output,
             "complete -F _zevode_cli zevode-cli\n"
             "program\n"
-            "list info detect blank verify program erase id read convert help\n"
+            "list info detect blank verify program erase id read sum dump convert help\n"
             "--format\n"
             "s1 s2 s3\n"
             "TINY64 TWIN\n"

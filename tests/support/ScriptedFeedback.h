@@ -18,6 +18,8 @@ inline std::string ButtonsName(Buttons buttons) {
       return "RetryCancel";
     case Buttons::kOkCancel:
       return "OKCancel";
+    case Buttons::kRetryAllCancel:
+      return "RetryAllCancel";
   }
   return "?";
 }
@@ -66,7 +68,9 @@ class RecordedFeedback : public Interface {
   Answer MessageBox(const std::string& text, Buttons buttons) override {
     Record("MessageBox[" + ButtonsName(buttons) + "] " + text);
     if (onMessageBox) onMessageBox(text);
-    if (answers.empty()) return buttons == Buttons::kRetryCancel ? Answer::kRetry : Answer::kOk;
+    if (answers.empty()) {
+      return buttons == Buttons::kRetryCancel || buttons == Buttons::kRetryAllCancel ? Answer::kRetry : Answer::kOk;
+    }
     const Answer answer = answers.front();
     answers.pop_front();
     return answer;

@@ -117,4 +117,9 @@ void ScriptedUi::DestroyCompanionWindow() {
   companionExists = false;
 }
 
+void ScriptedUi::ShowHexView(const HexView& view) {
+  Record("ShowHexView " + std::to_string(view.LineCount()) + " " + std::to_string(view.DifferenceCount()));
+  hexView = view;
+}
+
 }  // namespace zevode

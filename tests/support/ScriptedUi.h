@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ class ScriptedUi : public RecordedFeedback<WindowUi> {
   bool RunPrefsDialog(PrefsFields& fields, const PrefsValidator& validate) override;
   void CreateCompanionWindow(int x, int y) override;
   void DestroyCompanionWindow() override;
+  // Recorded as "ShowHexView <lines> <differences>"; the view is kept.
+  void ShowHexView(const HexView& view) override;
+  std::optional<HexView> hexView;
 };
 
 }  // namespace zevode
