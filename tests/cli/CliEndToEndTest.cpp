@@ -364,7 +364,7 @@ TEST(CliEndToEndTest, CtrlCDuringALongRunCancelsItAndPowersTheSocketDown) {
   EXPECT_EQ(result.ExitCode, 5);
   EXPECT_EQ(result.Err,
             "AT29C040A, EEPROM programmieren (BIN), Anzahl Bytes: 524288 (0x80000), Höchste Adresse: 524287 "
-            "(0x7FFFF)\nProgrammierung abgebrochen !\n");
+            "(0x7FFFF), CRC-32 0x19E7C6E1, Summe 0xEC14\nProgrammierung abgebrochen !\n");  // zlib.crc32 of i % 251
   // The box writes the chip's changed cells to its image only when its
   // supply is switched off: an image that holds the first sectors of the
   // file, and erased cells after them, proves that the socket was powered

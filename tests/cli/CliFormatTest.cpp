@@ -64,7 +64,8 @@ TEST(CliFormatTest, ReadTakesTheFormatFromTheName) {
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Err, c.label == nullptr ? ""
                                              : c.warning + "TINY64, EEPROM auslesen " + c.label +
-                                                   ", Anzahl Bytes: 64 (0x40)\n\nEEPROM gelesen\n");
+                                                   ", Anzahl Bytes: 64 (0x40)\n\nEEPROM gelesen\n" + c.name +
+                                                   ": CRC-32 0x0F6187BA, Summe 0x3FC0\n");  // a blank chip, zlib.crc32
     EXPECT_TRUE(f.dir.Exists(c.name));
   }
 }

@@ -146,7 +146,8 @@ TEST(CliHelpTest, DashPNamesTheChip) {
       {{"blank", "--chip=Other/TWIN", "-y"}, 0, "TWIN, EEPROM Leertest, Anzahl Bytes: 64 (0x40)\nBaustein ist leer\n"},
       {{"-p", "TINY64", "verify", "-y", "same.bin"},
        0,
-       "TINY64, EEPROM prüfen (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F)\n"
+       "TINY64, EEPROM prüfen (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F), "
+       "CRC-32 0x0F6187BA, Summe 0x3FC0\n"  // 64 bytes of 0xFF, zlib.crc32
        "Keine Fehler beim Prüfen !\n"},
       {{"blank", "-p", "TINY64", "TINY64"}, 2, "zevode-cli: zu viele Argumente für 'blank'\n" + kUsageTail},
       {{"list", "-p", "TINY64"}, 2, "zevode-cli: Option passt nicht zu 'list'\n" + kUsageTail},

@@ -41,7 +41,8 @@ TEST(CliPipeTest, ProgramFromAPipeAndReadToAPipe) {
     CliResult result = f.Run({"-y", "program", "TINY64", "-"}, f.dir.Read("data.file"));
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Err, std::string("TINY64, EEPROM programmieren ") + c.label +
-                              ", Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F)\n" + kVerified);
+                              ", Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F), "
+                              "CRC-32 0x527DF4B9, Summe 0x2160\n" + kVerified);  // zlib.crc32 of Telltale()
     EXPECT_EQ(f.Chip(), Telltale());
 
     // A real pipe on both sides: the data through cat, the chip back through cat.

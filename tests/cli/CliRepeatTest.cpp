@@ -17,8 +17,10 @@ namespace {
 // The question between two chips; the line end follows the answer.
 const std::string kQuestion = "Nächsten Baustein einsetzen, dann Enter (Ende: q): ";
 const std::string kPrompt = kQuestion + "\n";
+// The file is Counting(): zlib.crc32 and the byte sum of 0..63.
 const std::string kProgrammed =
-    "TINY64, EEPROM programmieren (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F)\n";
+    "TINY64, EEPROM programmieren (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F), "
+    "CRC-32 0x100ECE8C, Summe 0x07E0\n";
 const std::string kVerified = "Keine Fehler beim Prüfen !\n";
 const std::string kBlank(64, '\xFF');
 
@@ -135,7 +137,7 @@ TEST(CliRepeatTest, WhatEndsASeries) {
        SimulatorIni(),
        "\n",
        5,
-       "TINY64, EEPROM programmieren (BIN), Anzahl Bytes: 64 (0x40), Höchste Adresse: 63 (0x3F)\n"
+       kProgrammed +
        "Keine Frage ohne Terminal: Abbrechen (--yes antwortet OK).\n"
        "Serie beendet: 0 Bausteine, 0 gut, 0 fehlerhaft.\n",
        false,
