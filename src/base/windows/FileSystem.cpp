@@ -157,6 +157,28 @@ FileHandle CreateNewFile(const std::string& path, std::optional<unsigned> mode) 
   return file;
 }
 
+// FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end,
+// whoever else appends.
+int AppendToFile(const std::string& path, const std::string& text, const std::string& ifEmpty) {
+  const HANDLE handle = ::CreateFileW(WidePath(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return ErrnoOfLastError();
+  LARGE_INTEGER size{};
+  int error = ::GetFileSizeEx(handle, &size) != 0 ? 0 : ErrnoOfLastError();
+  const std::string whole = error == 0 && size.QuadPart == 0 ? ifEmpty + text : text;
+  if (error == 0 && !whole.empty()) {
+    DWORD written = 0;
+    if (::WriteFile(handle, whole.data(), static_cast<DWORD>(whole.size()), &written, nullptr) == 0) {
+      error = ErrnoOfLastError();
+    } else if (written != whole.size()) {
+      error = ENOSPC;  // a full disk took part of it
+    }
+  }
+  if (::CloseHandle(handle) == 0 && error == 0) error = ErrnoOfLastError();
+  return error;
+}
+
 bool SyncToDisk(std::FILE* file) { return ::FlushFileBuffers(HandleOfStream(file)) != 0; }
 
 bool ReplaceFile(const std::string& from, const std::string& to) {
