@@ -4,7 +4,7 @@
 # system's directories first), a simulator that uses more of the core than
 # the port interface, Qt outside the window front-end, and system file calls
 # outside the two folders that wrap them (base/FileSystem and platform/), and
-# the Win32 API outside platform/ and base/windows/.
+# the Win32 API outside platform/, base/windows/ and win32/ (the native window).
 set -uo pipefail
 top=${1:-"$(cd "$(dirname "$0")/.." && pwd)"}
 cd "$top"
@@ -26,8 +26,8 @@ found=$(sources -E '^\s*#\s*include\s*[<"]' src/sim | grep -vE '#\s*include\s*(<
 found=$(grep -rln --include='*.h' --include='*.cpp' '#include <Q' src | grep -v '^src/gui/')
 [ -z "$found" ] || refuse "Qt outside src/gui" "$found"
 
-found=$(grep -rlniE --include='*.h' --include='*.cpp' '#\s*include\s*<windows\.h>' src | grep -vE '^src/(platform|base/windows)/')
-[ -z "$found" ] || refuse "the Win32 API outside src/platform and src/base/windows" "$found"
+found=$(grep -rlniE --include='*.h' --include='*.cpp' '#\s*include\s*<windows\.h>' src | grep -vE '^src/(platform|base/windows|win32)/')
+[ -z "$found" ] || refuse "the Win32 API outside src/platform, src/base/windows and src/win32" "$found"
 
 posixHeaders='#\s*include\s*<(unistd|fcntl|sys/stat)\.h>'
 posixCalls='(^|[^A-Za-z0-9_.>])(::)?(stat|fstat|lstat|fileno|open|openat|rename|unlink|fsync|mkstemp|link|readlink|access|getuid|fcntl)\s*\('
