@@ -55,7 +55,7 @@ constexpr int kListDrop = 120;
 constexpr int kPictureResource = 132;
 constexpr int kIconResource = 129;
 constexpr UINT kHexViewCommand = 40001;
-constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 struct ControlClass {
   const wchar_t* Name;
