@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "base/DisplayText.h"
 #include "win32/WindowBasics.h"
@@ -27,30 +28,49 @@ TaskDialogFunction TaskDialogOfTheSystem() {
   return reinterpret_cast<TaskDialogFunction>(reinterpret_cast<void (*)()>(found));
 }
 
-std::optional<Answer> AnswerOf(int button) {
+constexpr int kOkId = IDOK;
+
+Answer AnswerOf(int button, Buttons buttons) {
   if (button == kRetryId) return Answer::kRetry;
   if (button == kAllId) return Answer::kAll;
-  if (button == kCancelId) return Answer::kCancel;
-  return std::nullopt;
+  if (button == kOkId) return Answer::kOk;
+  return buttons == Buttons::kOk ? Answer::kOk : Answer::kCancel;  // an OK box closed otherwise
 }
 
-std::optional<Answer> TaskDialogBox(HWND owner, const std::wstring& title, const std::wstring& text) {
+std::vector<TASKDIALOG_BUTTON> GermanButtons(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::kOk:
+      return {{kOkId, L"OK"}};
+    case Buttons::kRetryCancel:
+      return {{kRetryId, L"Wiederholen"}, {kCancelId, L"Abbrechen"}};
+    case Buttons::kOkCancel:
+      return {{kOkId, L"OK"}, {kCancelId, L"Abbrechen"}};
+    case Buttons::kRetryAllCancel:
+      return {{kRetryId, L"Wiederholen"}, {kAllId, L"Alle"}, {kCancelId, L"Abbrechen"}};
+  }
+  return {{kOkId, L"OK"}};
+}
+
+// The system's message box names its buttons in the system's language; a
+// task dialog takes German ones. None where the system has no task dialog.
+std::optional<Answer> TaskDialogBox(HWND owner, bool warning, const std::wstring& title, const std::wstring& text,
+                                    Buttons buttons) {
   const TaskDialogFunction taskDialog = TaskDialogOfTheSystem();
   if (taskDialog == nullptr) return std::nullopt;
-  const TASKDIALOG_BUTTON buttons[] = {{kRetryId, L"Wiederholen"}, {kAllId, L"Alle"}, {kCancelId, L"Abbrechen"}};
+  const std::vector<TASKDIALOG_BUTTON> german = GermanButtons(buttons);
   TASKDIALOGCONFIG config{};
   config.cbSize = sizeof(config);
   config.hwndParent = owner;
   config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
   config.pszWindowTitle = title.c_str();
-  config.pszMainIcon = TD_INFORMATION_ICON;
+  config.pszMainIcon = warning ? TD_WARNING_ICON : TD_INFORMATION_ICON;
   config.pszContent = text.c_str();
-  config.cButtons = 3;
-  config.pButtons = buttons;
-  config.nDefaultButton = kRetryId;
+  config.cButtons = static_cast<UINT>(german.size());
+  config.pButtons = german.data();
+  config.nDefaultButton = german.front().nButtonID;
   int pressed = 0;
   if (FAILED(taskDialog(&config, &pressed, nullptr, nullptr))) return std::nullopt;
-  return AnswerOf(pressed).value_or(Answer::kCancel);
+  return AnswerOf(pressed, buttons);
 }
 
 // The three-button box where there is no task dialog: the text, and
@@ -84,7 +104,9 @@ class AllBox : public WindowHandler {
   LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case WM_COMMAND:
-        if (const std::optional<Answer> answer = AnswerOf(LOWORD(wParam))) Finish(*answer);
+        if (LOWORD(wParam) == kRetryId || LOWORD(wParam) == kAllId || LOWORD(wParam) == kCancelId) {
+          Finish(AnswerOf(LOWORD(wParam), Buttons::kRetryAllCancel));
+        }
         return 0;
       case DM_GETDEFID:
         return MAKELRESULT(kRetryId, DC_HASDEFID);
@@ -123,8 +145,10 @@ class AllBox : public WindowHandler {
 
 Answer ShowBox(HWND owner, bool warning, const std::string& text, Buttons buttons) {
   const std::string title = ProgramName();
+  if (const std::optional<Answer> answer = TaskDialogBox(owner, warning, WideText(title), WideText(text), buttons)) {
+    return *answer;
+  }
   if (buttons == Buttons::kRetryAllCancel) {
-    if (const std::optional<Answer> answer = TaskDialogBox(owner, WideText(title), WideText(text))) return *answer;
     AllBox box;
     return box.Run(owner, title, text);
   }
