@@ -2,8 +2,9 @@
 # Installs what ZEVode needs to build, test and run on Debian, when missing.
 # With --windows: what the Windows build and its tests need instead, the
 # MinGW-w64 cross compilers (posix threads, for std::thread and std::mutex),
-# GoogleTest's sources, and Wine for 64- and 32-bit programs (the i386
-# architecture for the latter).
+# GoogleTest's sources, Wine for 64- and 32-bit programs (the i386
+# architecture for the latter), and for the window's test a virtual X
+# display, xdotool for its clicks and keys and ImageMagick for its picture.
 set -euo pipefail
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -11,6 +12,7 @@ if [ "${1:-}" = --windows ]; then
   packages=(
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix googletest
     wine wine64 wine32:i386
+    xvfb xauth xdotool imagemagick
   )
   dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
 else

@@ -2,7 +2,8 @@
 # Installs what is missing, cross-builds ZEVode for 32-bit Windows with
 # warnings as errors and runs its tests under Wine; then zevode-cli.exe and
 # the Linux build's zevode-cli (built here when missing) against the simulated
-# box, each in a directory of its own: their chips and files must be the same.
+# box, each in a directory of its own: their chips and files must be the same;
+# last the native window zevode.exe on a virtual display (windows-window-test.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh" --windows
@@ -20,3 +21,5 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 ctest --preset windows -j2
 scripts/cli-twins.sh "$top/build/ci/src/cli/zevode-cli" "$top/build/windows/src/cli/zevode-cli.exe" \
   "$top/build/windows/cli-twins"
+scripts/windows-window-test.sh build/windows/src/win32/zevode.exe "$top/build/windows/window-test" \
+  "$top/build/windows/window-test.png"
