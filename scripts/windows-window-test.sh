@@ -12,8 +12,8 @@ set -euo pipefail
 if [ "${1:-}" != --inside ]; then
   top=$(cd "$(dirname "$0")/.." && pwd)
   exe=$(realpath "$1")
-  folder=$2
-  shot=${3:-$folder/window.png}
+  folder=$(realpath -m "$2")
+  shot=$(realpath -m "${3:-$folder/window.png}")
   rm -rf "$folder"
   mkdir -p "$folder"
   cp "$top/data/KORVEX.INI" "$top/data/EEP_LIST.CSV" "$folder/"
