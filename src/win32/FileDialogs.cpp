@@ -22,7 +22,7 @@ std::wstring SystemFilter(const std::string& filter) {
     if (character == L'|') character = L'\0';
   }
   // Two NULs end the list, however the string ended.
-  wide.push_back(L'\0');
+  while (wide.size() < 2 || wide.back() != L'\0' || wide[wide.size() - 2] != L'\0') wide.push_back(L'\0');
   return wide;
 }
 
