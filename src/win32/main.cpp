@@ -71,5 +71,7 @@ int main() {
   ui.Window().Attach(&controller);
   controller.OnInitDialog();
   ui.Window().Run();
+  // The window outlives the controller by a little: nothing may reach it then.
+  ui.Window().Attach(nullptr);
   return 0;
 }
