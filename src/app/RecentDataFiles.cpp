@@ -20,6 +20,7 @@ std::vector<RecentDataFile> OfferedRecentFiles(WindowSession& session) {
   std::vector<std::string>& files = session.settings.RecentFiles;
   std::erase_if(files, [](const std::string& path) { return !StillThere(path); });
   std::vector<RecentDataFile> offered;
+  offered.reserve(files.size());
   for (const std::string& path : files) {
     offered.push_back(RecentDataFile{path, DisplayText(SplitPath(path).NameAndExtension())});
   }

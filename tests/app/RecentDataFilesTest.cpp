@@ -28,6 +28,7 @@ FileDialogResult Chosen(const std::string& path, const std::string& name, int fi
 
 std::vector<std::string> Names(const std::vector<RecentDataFile>& files) {
   std::vector<std::string> names;
+  names.reserve(files.size());
   for (const RecentDataFile& file : files) names.push_back(file.DisplayName);
   return names;
 }
