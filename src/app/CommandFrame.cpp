@@ -11,6 +11,7 @@
 #include "base/DisplayText.h"
 #include "base/StatusCode.h"
 #include "base/PathParts.h"
+#include "settings/RecentFiles.h"
 
 namespace zevode {
 
@@ -111,6 +112,7 @@ StatusCode ChooseDataFile(WindowSession& session, const std::string& path, const
   settings.LastFilePath = parts.Joined();
   settings.DataPath = parts.DriveAndDirectory();
   session.window.SetControlText(ControlId::kFileNameField, DisplayText(settings.LastFileName));
+  RememberRecentFile(settings.RecentFiles, settings.LastFilePath);
   return kOk;
 }
 

@@ -40,7 +40,8 @@ StatusCode OpenDataFile(WindowSession& session);
 // Datei" would make it (the dialog's filter stays as it was).
 StatusCode DropDataFile(WindowSession& session, const std::string& path);
 // What both share: the chosen path, its name and the dialog's filter
-// become the current data file and the file field shows the name.
+// become the current data file, the file field shows the name, and the
+// path heads the recent files.
 StatusCode ChooseDataFile(WindowSession& session, const std::string& path, const std::string& fileName,
                        int filterIndex);
 

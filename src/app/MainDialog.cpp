@@ -139,6 +139,13 @@ void MainDialog::OnFileDropped(const std::string& path) {
   DropDataFile(session_, path);
 }
 
+std::vector<RecentDataFile> MainDialog::RecentFiles() { return OfferedRecentFiles(session_); }
+
+void MainDialog::OnRecentFileChosen(const std::string& path) {
+  if (IsBusy(session_)) return;
+  ChooseRecentFile(session_, path);
+}
+
 void MainDialog::OnMove(int x, int y) {
   Settings& settings = session_.settings;
   previousX_ = settings.XKoord;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/ControlId.h"
+#include "app/RecentDataFiles.h"
 #include "platform/WindowMarker.h"
 
 namespace zevode {
@@ -29,6 +33,10 @@ class MainDialog {
   void OnShowHexView();
   // A file dropped onto the window; ignored while an operation runs.
   void OnFileDropped(const std::string& path);
+  // The recent data files for the context menu of the file field and of
+  // "Neue Datei"; one chosen from it, ignored while an operation runs.
+  std::vector<RecentDataFile> RecentFiles();
+  void OnRecentFileChosen(const std::string& path);
 
   // (x, y) is the new top-left corner of the client area on the screen.
   void OnMove(int x, int y);

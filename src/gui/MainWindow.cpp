@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <array>
 
 #include "app/MainDialog.h"
+#include "base/DisplayText.h"
 #include "gui/DialogUnits.h"
 
 namespace zevode {
@@ -121,6 +123,13 @@ MainWindow::MainWindow(QWidget* parent) : QDialog(parent) {
   addAction(showContents);
   setContextMenuPolicy(Qt::ActionsContextMenu);
   setAcceptDrops(true);
+  // The recent files sit where a data file is chosen, not in the window's
+  // own menu, so that they need no control of their own either.
+  recentFiles_ = new QMenu(this);
+  recentFiles_->setObjectName(QStringLiteral("menuRecentFiles"));
+  recentFiles_->setToolTipsVisible(true);
+  OfferRecentFilesOn(controls_.at(ControlId::kFileNameField));
+  OfferRecentFilesOn(controls_.at(ControlId::kNewFileButton));
   connect(showContents, &QAction::triggered, this, [this] {
     if (controller_ != nullptr) controller_->OnShowHexView();
   });
@@ -168,6 +177,32 @@ void MainWindow::Connect(ControlId id, QWidget* widget) {
       if (id == ControlId::kDeviceList) controller_->OnDeviceSelected(position);
     });
   }
+}
+
+void MainWindow::OfferRecentFilesOn(QWidget* widget) {
+  widget->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(widget, &QWidget::customContextMenuRequested, this,
+          [this, widget](const QPoint& pos) { ShowRecentFiles(widget->mapToGlobal(pos)); });
+}
+
+QMenu* MainWindow::ShowRecentFiles(const QPoint& globalPos) {
+  recentFiles_->clear();
+  const std::vector<RecentDataFile> files =
+      controller_ != nullptr ? controller_->RecentFiles() : std::vector<RecentDataFile>{};
+  for (const RecentDataFile& file : files) {
+    // An ampersand in a name would mark a shortcut letter instead of showing.
+    QString text = QString::fromStdString(file.DisplayName);
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* action = recentFiles_->addAction(text);
+    const std::string path = file.Path;
+    action->setToolTip(QString::fromStdString(DisplayText(path)));
+    connect(action, &QAction::triggered, this, [this, path] {
+      if (controller_ != nullptr) controller_->OnRecentFileChosen(path);
+    });
+  }
+  if (files.empty()) recentFiles_->addAction(QStringLiteral("Keine zuletzt benutzten Dateien"))->setEnabled(false);
+  recentFiles_->popup(globalPos);
+  return recentFiles_;
 }
 
 QWidget* MainWindow::Control(ControlId id) const {

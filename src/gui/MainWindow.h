@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 
 namespace zevode {
@@ -35,6 +36,9 @@ class MainWindow : public QDialog {
   // "Abbrechen" for the running operation, as its button does: the operation
   // ends at its next unit and powers the socket down.
   void CancelOperation();
+  // The recent data files, filled afresh and opened at a point of the
+  // screen, as the context menu of the file field and of "Neue Datei".
+  QMenu* ShowRecentFiles(const QPoint& globalPos);
 
  public slots:
   void reject() override;
@@ -50,11 +54,13 @@ class MainWindow : public QDialog {
  private:
   void CreateControls();
   void Connect(ControlId id, QWidget* widget);
+  void OfferRecentFilesOn(QWidget* widget);
 
   MainDialog* controller_ = nullptr;
   std::map<ControlId, QWidget*> controls_;
   QLabel* statusLine_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  QMenu* recentFiles_ = nullptr;
   bool remindOfSocket_ = true;
 };
 

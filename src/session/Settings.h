@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zevode {
 
@@ -46,6 +47,9 @@ struct Settings {
   std::string LastFilePath;  // full path
   std::string LastFileName;  // name and extension
   std::string IniPath;       // start-up directory + KORVEX.INI
+
+  // [Zuletzt]: the data files chosen last, full paths, most recent first.
+  std::vector<std::string> RecentFiles;
 
   // Assigns the port address and recomputes the two derived ports.
   void SetPortAdress(uint32_t address) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/Format.h"
 #include "session/Notices.h"
@@ -11,6 +12,7 @@
 #include "base/PathParts.h"
 #include "settings/IniFile.h"
 #include "settings/PortAddressRule.h"
+#include "settings/RecentFiles.h"
 
 namespace zevode {
 
@@ -137,6 +139,41 @@ void ReadDataFile(Session& session, const IniFile& ini) {
   settings.LastFileName = file.NameAndExtension();
 }
 
+std::string RecentKey(int number) { return "Datei" + std::to_string(number); }
+
+// The profile reading trims blanks and one pair of enclosing quotes; a path
+// that would lose either is stored in quotes, which the reading takes off.
+std::string StoredPath(const std::string& path) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  const bool quoted = path.size() >= 2 && path.front() == '"' && path.back() == '"';
+  if (!path.empty() && (blank(path.front()) || blank(path.back()) || quoted)) return '"' + path + '"';
+  return path;
+}
+
+void ReadRecentFiles(Settings& settings, const IniFile& ini) {
+  for (int number = kRecentFileCount; number >= 1; --number) {
+    RememberRecentFile(settings.RecentFiles, ini.GetString(kRecentSection, RecentKey(number), ""));
+  }
+}
+
+// The section appears once there is something to keep; a key no longer
+// filled is emptied rather than left naming an old file.
+void WriteRecentFiles(IniFile& ini, const Settings& settings) {
+  std::vector<std::string> kept;
+  for (const std::string& path : settings.RecentFiles) {
+    if (path.find_first_of("\r\n") == std::string::npos) kept.push_back(path);
+  }
+  for (int number = 1; number <= kRecentFileCount; ++number) {
+    const std::string key = RecentKey(number);
+    const auto index = static_cast<size_t>(number - 1);
+    if (index < kept.size()) {
+      ini.Set(kRecentSection, key, StoredPath(kept[index]));
+    } else if (ini.Get(kRecentSection, key)) {
+      ini.Set(kRecentSection, key, "");
+    }
+  }
+}
+
 std::string IniPathIn(const std::string& directory) {
   return WithSlash(directory) + kIniFileName;
 }
@@ -156,6 +193,7 @@ void LoadSettings(Session& session) {
   ReadIntKeys(ini, settings, kKeysAfterTimeOut);
   ReadHexLineLen(session, ini);
   ReadDataFile(session, ini);
+  ReadRecentFiles(settings, ini);
 }
 
 void SaveSettings(Session& session) {
@@ -171,6 +209,7 @@ void SaveSettings(Session& session) {
   const PathParts file = SplitPath(settings.LastFilePath);
   ini.Set(kProgramSection, "DataPath", file.DriveAndDirectory());
   ini.Set(kProgramSection, "LastFile", file.NameAndExtension());
+  WriteRecentFiles(ini, settings);
   ini.Save(settings.IniPath);
 }
 

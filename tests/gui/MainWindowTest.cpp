@@ -6,11 +6,13 @@
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -277,6 +279,68 @@ TEST_F(MainWindowTest, AFileDroppedOntoTheWindowBecomesTheDataFile) {
   }
   EXPECT_EQ(Find<QLineEdit>(1005)->text(), QStringLiteral("dropped.hex"));
   EXPECT_EQ(session.settings.DataPath, dir.Path());
+}
+
+// The right button on the file field or on "Neue Datei" offers the recent
+// data files; a click on one makes it the data file, and the list is saved
+// with the settings. The window's own menu keeps the hex view.
+TEST_F(MainWindowTest, TheRecentFilesAreOfferedOnTheFileFieldAndNeueDatei) {
+  Start("[ZEVode INI-Section]\nDataPath=" + dir.Path() + "\nLastFile=first.bin");
+  ui.Window().show();
+  dir.Write("a.bin", "data");
+  dir.Write("b & c.hex", "data");
+  const auto openMenuOn = [&](int id) {
+    QWidget* widget = Find<QWidget>(id);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), widget->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(widget, &event);
+    auto* menu = ui.Window().findChild<QMenu*>(QStringLiteral("menuRecentFiles"));
+    QStringList texts;
+    if (menu == nullptr || !menu->isVisible()) return std::make_pair(menu, texts);
+    for (QAction* action : menu->actions()) texts << action->text() + (action->isEnabled() ? "" : " (aus)");
+    return std::make_pair(menu, texts);
+  };
+
+  for (int id : {1005, 1006}) {
+    SCOPED_TRACE(id);
+    const auto [menu, texts] = openMenuOn(id);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Keine zuletzt benutzten Dateien (aus)")});
+    menu->hide();
+  }
+
+  controller.OnFileDropped(dir.File("a.bin"));
+  controller.OnFileDropped(dir.File("b & c.hex"));
+  controller.OnFileDropped(dir.File("gone.bin"));
+  for (int id : {1005, 1006}) {
+    SCOPED_TRACE(id);
+    const auto [menu, texts] = openMenuOn(id);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("b && c.hex"), QStringLiteral("a.bin")}));
+    EXPECT_EQ(menu->actions().at(1)->toolTip().toStdString(), dir.File("a.bin"));
+    if (id == 1005) {
+      menu->hide();
+      continue;
+    }
+    QAction* chosen = menu->actions().at(1);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
+    EXPECT_FALSE(menu->isVisible());
+  }
+  EXPECT_EQ(Find<QLineEdit>(1005)->text(), QStringLiteral("a.bin"));
+  EXPECT_EQ(session.settings.LastFilePath, dir.File("a.bin"));
+  EXPECT_EQ(session.settings.LastFileName, "a.bin");
+  EXPECT_EQ(session.settings.DataPath, dir.Path());
+
+  // The window's own context menu is still the hex view's.
+  EXPECT_EQ(ui.Window().contextMenuPolicy(), Qt::ActionsContextMenu);
+  ASSERT_EQ(ui.Window().actions().size(), 1);
+  EXPECT_EQ(ui.Window().actions().front()->text(), QStringLiteral("Bausteininhalt anzeigen"));
+  EXPECT_EQ(ui.Window().actions().front()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+
+  ASSERT_TRUE(ui.Window().CloseWithoutReminder());
+  const std::string saved = dir.Read("KORVEX.INI");
+  EXPECT_TRUE(saved.ends_with("\n\n[Zuletzt]\nDatei1=" + dir.File("a.bin") + "\nDatei2=" + dir.File("b & c.hex") + "\n"))
+      << saved;
+  EXPECT_NE(saved.find("\nLastFile=a.bin\n"), std::string::npos) << saved;
 }
 
 TEST_F(MainWindowTest, CompanionWindowCarriesTheBusyTitle) {

@@ -276,6 +276,103 @@ TEST(SettingsFileTest, AFileNameWithALineEndIsNotWritten) {
   EXPECT_EQ(saved.find("[Hardware]"), saved.rfind("[Hardware]"));
 }
 
+// The recent data files live in a section of their own after the specified
+// ones; a path that the reading would trim is quoted (a quote inside
+// needs none), one with a line end
+// is left out, and the saved list loads again as it was.
+TEST(SettingsFileTest, RecentFilesAreSavedInTheirOwnSection) {
+  TempDir dir;
+  const std::string specified =
+      "[Hardware]\n"
+      "PortAdress=378\n"
+      "SearchHardware=2\n"
+      "TimeOut=1000000\n"
+      "TimeBaseKorr=85\n"
+      "MessageBeap=1\n"
+      "[ZEVode INI-Section]\n"
+      "Verify=1\n"
+      "FFSave=0\n"
+      "X-Koord=10\n"
+      "Y-Koord=10\n"
+      "DataFormat=1\n"
+      "ManufIndex=0\n"
+      "DeviceIndex=0\n"
+      "DeleteTemp=1\n"
+      "TestChecksum=1\n"
+      "ShowDeviceData=0\n"
+      "HexLineLen=32\n"
+      "Erase=1\n"
+      "WriteProtection=1\n"
+      "PageWrite=1\n"
+      "ReadFilter=1\n"
+      "DataPath=/data/\n"
+      "LastFile=rom.bin\n";
+  dir.Write("KORVEX.INI", specified);
+  ScriptedFeedback ui;
+  Session session(ui, dir.MakeEnvironment());
+  LoadSettings(session);
+  EXPECT_TRUE(session.settings.RecentFiles.empty());
+  session.settings.RecentFiles = {"/data/rom.bin", "/data/evil\n[Hardware]\nPortAdress=1FF\n.hex", " /lead.bin",
+                                  "/data/\"quoted\"", "/data/old.hex"};
+  SaveSettings(session);
+  EXPECT_EQ(dir.Read("KORVEX.INI"), specified +
+                                        "\n"
+                                        "[Zuletzt]\n"
+                                        "Datei1=/data/rom.bin\n"
+                                        "Datei2=\" /lead.bin\"\n"
+                                        "Datei3=/data/\"quoted\"\n"
+                                        "Datei4=/data/old.hex\n");
+
+  ScriptedFeedback again;
+  Session reloaded(again, dir.MakeEnvironment());
+  LoadSettings(reloaded);
+  EXPECT_EQ(reloaded.settings.RecentFiles,
+            (std::vector<std::string>{"/data/rom.bin", " /lead.bin", "/data/\"quoted\"", "/data/old.hex"}));
+  EXPECT_EQ(reloaded.settings.PortAdress, 0x378u);
+  EXPECT_TRUE(again.calls.empty());
+
+  // A shorter list empties the keys it no longer fills; nothing else moves.
+  reloaded.settings.RecentFiles = {"/data/new.bin"};
+  SaveSettings(reloaded);
+  EXPECT_EQ(dir.Read("KORVEX.INI"), specified +
+                                        "\n"
+                                        "[Zuletzt]\n"
+                                        "Datei1=/data/new.bin\n"
+                                        "Datei2=\n"
+                                        "Datei3=\n"
+                                        "Datei4=\n");
+}
+
+TEST(SettingsFileTest, RecentFilesLoadOnceMostRecentFirst) {
+  struct Case {
+    const char* name;
+    std::string section;  // appended to the specified settings
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"no section", "", {}},
+      {"in order", "[Zuletzt]\nDatei1=/a.bin\nDatei2=/b.hex\nDatei3=/c.bin\nDatei4=/d.bin\n",
+       {"/a.bin", "/b.hex", "/c.bin", "/d.bin"}},
+      {"keys in any order and case", "[zuletzt]\ndatei3=/c.bin\nDATEI1=/a.bin\n", {"/a.bin", "/c.bin"}},
+      {"empty keys are skipped", "[Zuletzt]\nDatei1=\nDatei2=/b.hex\nDatei3=\n", {"/b.hex"}},
+      {"a repeated path counts where it is most recent", "[Zuletzt]\nDatei1=/a.bin\nDatei2=/b.bin\nDatei3=/a.bin\n",
+       {"/a.bin", "/b.bin"}},
+      {"no more than four", "[Zuletzt]\nDatei1=/a.bin\nDatei2=/b.bin\nDatei3=/c.bin\nDatei4=/d.bin\nDatei5=/e.bin\n",
+       {"/a.bin", "/b.bin", "/c.bin", "/d.bin"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("KORVEX.INI", "[ZEVode INI-Section]\nDataPath=/data/\nLastFile=rom.bin\n" + c.section);
+    ScriptedFeedback ui;
+    Session session(ui, dir.MakeEnvironment());
+    LoadSettings(session);
+    EXPECT_EQ(session.settings.RecentFiles, c.files);
+    EXPECT_EQ(session.settings.LastFilePath, "/data/rom.bin");
+    EXPECT_TRUE(ui.calls.empty());
+  }
+}
+
 // A KORVEX.INI that cannot be read (a FIFO, a device, a directory, no read
 // permission) is neither waited for nor replaced.
 TEST(SettingsFileTest, SettingsThatAreNoRegularFileAreNeitherReadNorReplaced) {
