@@ -18,6 +18,7 @@
 #include <array>
 
 #include "app/MainDialog.h"
+#include "app/WindowLayout.h"
 #include "base/DisplayText.h"
 #include "gui/DialogUnits.h"
 
@@ -25,43 +26,7 @@ namespace zevode {
 
 namespace {
 
-enum class Kind { kStatic, kProgress, kButton, kDefaultButton, kEdit, kCombo, kPicture, kGroup, kCheck };
-
-// The window's controls in dialog units (x, y, width, height). kNoControl
-// marks the two controls without an id. The group box comes before its check boxes so
-// that they lie above it.
-struct ControlLayout {
-  ControlId Id;
-  Kind What;
-  const char* Text;
-  int X, Y, Width, Height;
-};
-constexpr std::array kControls = {
-    ControlLayout{ControlId::kNoControl, Kind::kPicture, "socket", 7, 7, 43, 36},
-    ControlLayout{ControlId::kStatusLine, Kind::kStatic, "Warte auf Eingaben", 56, 7, 201, 11},
-    ControlLayout{ControlId::kProgressBar, Kind::kProgress, "", 56, 21, 150, 9},
-    ControlLayout{ControlId::kCancelButton, Kind::kButton, "Abbrechen", 211, 18, 46, 14},
-    ControlLayout{ControlId::kBlankCheckButton, Kind::kButton, "Leertest", 56, 36, 48, 15},
-    ControlLayout{ControlId::kReadButton, Kind::kButton, "Auslesen", 107, 36, 48, 15},
-    ControlLayout{ControlId::kProgramButton, Kind::kDefaultButton, "Brennen", 158, 36, 48, 15},
-    ControlLayout{ControlId::kVerifyButton, Kind::kButton, "Prüfen", 209, 36, 48, 15},
-    ControlLayout{ControlId::kManufacturerList, Kind::kCombo, "", 7, 57, 122, 12},
-    ControlLayout{ControlId::kDeviceList, Kind::kCombo, "", 7, 72, 122, 12},
-    ControlLayout{ControlId::kFileNameField, Kind::kEdit, "", 135, 57, 122, 12},
-    ControlLayout{ControlId::kNewFileButton, Kind::kButton, "Neue Datei", 135, 71, 50, 14},
-    ControlLayout{ControlId::kPrefsButton, Kind::kButton, "Prefs", 188, 71, 33, 14},
-    ControlLayout{ControlId::kDataButton, Kind::kButton, "Daten", 224, 71, 33, 14},
-    ControlLayout{ControlId::kNoControl, Kind::kGroup, "Optionen", 7, 90, 250, 50},
-    ControlLayout{ControlId::kVerifyBox, Kind::kCheck, "Baustein prüfen", 14, 101, 115, 10},
-    ControlLayout{ControlId::kEraseBox, Kind::kCheck, "Baustein löschen", 14, 113, 115, 10},
-    ControlLayout{ControlId::kWriteProtectionBox, Kind::kCheck, "Schreibschutz", 14, 125, 115, 10},
-    ControlLayout{ControlId::kFFSaveBox, Kind::kCheck, "Leerzellen speichern", 136, 101, 115, 10},
-    ControlLayout{ControlId::kTestChecksumBox, Kind::kCheck, "Checksumme prüfen", 136, 113, 115, 10},
-    ControlLayout{ControlId::kPageWriteBox, Kind::kCheck, "PageWrite", 136, 125, 115, 10},
-};
-
-constexpr int kWindowWidth = 264;
-constexpr int kWindowHeight = 146;
+using Kind = ControlKind;
 
 QWidget* MakeWidget(const ControlLayout& layout, QWidget* parent) {
   const QString text = QString::fromUtf8(layout.Text);
