@@ -185,18 +185,25 @@ std::string VerifyReportText(const VerifyReport& report, const DeviceRecord& dev
   if (report.DifferingBytes == 0) return {};
   std::string text = Formatted("Unterschiede: %lu von %lu Bytes\n", static_cast<unsigned long>(report.DifferingBytes),
                                static_cast<unsigned long>(report.ComparedBytes));
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of "-" + text.
   for (const AddressRange& range : report.Ranges) {
-    text += "  " + AddressText(range.First);
+    text += "  ";
+    text += AddressText(range.First);
     if (range.Last != range.First) {
-      text += "-" + AddressText(range.Last) +
-              Formatted(" (%lu Bytes)", static_cast<unsigned long>(range.Last - range.First) + 1);
+      text += '-';
+      text += AddressText(range.Last);
+      text += Formatted(" (%lu Bytes)", static_cast<unsigned long>(range.Last - range.First) + 1);
     }
-    text += "\n";
+    text += '\n';
   }
   if (report.FurtherRanges > 0) {
     text += Formatted("  und %lu weitere Bereiche\n", static_cast<unsigned long>(report.FurtherRanges));
   }
-  for (const DiagnosedCause& cause : report.Causes) text += "Vermutliche Ursache: " + CauseText(cause, device) + "\n";
+  for (const DiagnosedCause& cause : report.Causes) {
+    text += "Vermutliche Ursache: ";
+    text += CauseText(cause, device);
+    text += '\n';
+  }
   return text;
 }
 
