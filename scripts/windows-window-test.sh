@@ -17,14 +17,18 @@ if [ "${1:-}" != --inside ]; then
   rm -rf "$folder"
   mkdir -p "$folder"
   cp "$top/data/KORVEX.INI" "$top/data/EEP_LIST.CSV" "$folder/"
-  exec timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$exe" "$folder" "$shot"
+  exec timeout 480 xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$exe" "$folder" "$shot"
 fi
 exe=$2
 folder=$3
 shot=$4
 cd "$folder"
 
-fail() { echo "windows-window-test: $*" >&2; exit 1; }
+fail() {
+  echo "windows-window-test: $*" >&2
+  [ -s wine.out ] && sed 's/^/  wine: /' wine.out >&2
+  exit 1
+}
 # The first X window whose name matches, waiting up to $2 seconds.
 window() {
   local i id
@@ -55,7 +59,8 @@ answer() {
 wine "$exe" >wine.out 2>&1 &
 program=$!
 trap 'kill $program 2>/dev/null || true' EXIT
-main=$(window '^ZEVode V' 60) || fail "no main window"
+# A loaded machine starts Wine's first window slowly.
+main=$(window '^ZEVode V' 180) || fail "no main window"
 sleep 1
 # The button "Leertest" lies at 56, 36 (48 x 15) of 264 x 146 dialog units.
 read -r width height < <(xdotool getwindowgeometry "$main" | awk '/Geometry/ { split($2, s, "x"); print s[1], s[2] }')
