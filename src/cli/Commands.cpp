@@ -90,7 +90,10 @@ enum class ChipCrcRule {
 void NoteDataFile(CliRun& run, const std::string& path, ChipCrcRule rule) {
   const uint32_t chipSize = run.session.device.MemorySize;
   if (run.Log == nullptr || chipSize == 0) return;
-  const std::optional<FileChecksum> file = ChecksumOfFile(run.session, path, chipSize);
+  // The command has shown what was wrong with the file; the log only wants its figure.
+  run.Console.SetSilent(true);
+  const std::optional<FileChecksum> file = CheckDataFile(run.session, path, chipSize);
+  run.Console.SetSilent(false);
   if (!file) return;
   run.Facts.FileCrc = file->Crc;
   if (rule == ChipCrcRule::kFileIsTheChip || (rule == ChipCrcRule::kWhereFileCoversIt && file->CoversChip)) {

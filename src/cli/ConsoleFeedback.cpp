@@ -176,7 +176,7 @@ ConsoleFeedback::NextChip ConsoleFeedback::AskForNextChip() {
 void ConsoleFeedback::PlainNotice(const std::string& text) { Notice(text); }
 
 void ConsoleFeedback::Beep() {
-  if (options_.Console.Output) Write("\a");
+  if (options_.Console.Output && !silent_) Write("\a");
 }
 
 void ConsoleFeedback::SetStatusText(const std::string& text) { status_ = text; }

@@ -62,8 +62,8 @@ class ConsoleFeedback : public Feedback {
   void SetSummaryTail(const std::string& tail) { summaryTail_ = tail; }
   // A summary line of the run's own, left out when quiet.
   void Summary(const std::string& text);
-  // While silent, notices are dropped (a side look at a file that the
-  // operation reads and reports on itself).
+  // While silent, notices and beeps are dropped (a side look at a file that
+  // the operation reads and reports on itself).
   void SetSilent(bool silent) { silent_ = silent; }
 
   Answer MessageBox(const std::string& text, Buttons buttons) override;

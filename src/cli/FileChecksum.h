@@ -21,10 +21,6 @@ struct FileChecksum {
 // becomes the session's data file, and the chip's size is set.
 std::optional<FileChecksum> CheckDataFile(Session& session, const std::string& path, uint32_t chipSize);
 
-// As CheckDataFile, with the settings of session but without a notice and
-// without changing session.
-std::optional<FileChecksum> ChecksumOfFile(const Session& session, const std::string& path, uint32_t chipSize);
-
 // The CRC-32 of a blank chip of chipSize bytes.
 uint32_t BlankChipCrc(uint32_t chipSize);
 
